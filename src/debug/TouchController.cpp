@@ -1,0 +1,185 @@
+#include "debug/TouchController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr uint8_t kOpSetParameter1 = 0x60;
+constexpr uint8_t kOpSetChannel = 0x61;
+constexpr uint8_t kOpReadSample = 0x62;
+constexpr uint8_t kOpGetChannel = 0x63;
+constexpr uint8_t kOpEnterDebug = 0x64;
+constexpr uint8_t kOpExitDebug = 0x65;
+constexpr uint8_t kOpGetParameter = 0x66;
+constexpr uint8_t kOpReadStatus = 0x47;
+
+constexpr uint8_t kSignature0 = 0x55;
+constexpr uint8_t kSignature1 = 0x56;
+
+// Bytes of one channel in the parameter block: mapping, then threshold.
+constexpr int kBytesPerChannel = 2;
+constexpr int kParameterBlockSize = kChannelRows * kBytesPerChannel;
+
+const char* const kEnterDebugFailed = " Enter the debug failed.";
+const char* const kExitDebugFailed = " Exit the debug failed.";
+const char* const kGetChannelFailed = " Get the channel failed.";
+const char* const kGetParameterFailed = " Get the Parameter failed.";
+const char* const kSetChannelFailed = " Set the channel failed.";
+const char* const kSetParameter1Failed = " Set the parameter 1 failed.";
+// A failed sample read is reported with the channel-change text.
+const char* const kReadSampleFailed = kSetChannelFailed;
+
+// The controller needs these pauses before it takes the next command.
+constexpr auto kAfterEnterDebug = std::chrono::milliseconds(50);
+constexpr auto kAfterSetChannel = std::chrono::milliseconds(30);
+
+// The block holds ten pairs; a larger or negative count must not reach past it.
+int BlockChannels(int channelCount)
+{
+    return std::clamp(channelCount, 0, kChannelRows);
+}
+
+} // namespace
+
+std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak)
+{
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, " Error Code: %02u.", code);
+    std::string text(prefix);
+    if (lineBreak)
+        text += '\n';
+    text += failureText;
+    return text;
+}
+
+std::string FormatThresholdRangeError(int channelNumber)
+{
+    return "通道" + std::to_string(channelNumber) + " : 触发阈值参数错误，请检查数值范围: 30~250！";
+}
+
+int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold)
+{
+    const int count = BlockChannels(channelCount);
+    for (int i = 0; i < count; ++i) {
+        if (threshold[i] < kMinThreshold || threshold[i] > kMaxThreshold)
+            return i;
+    }
+    return -1;
+}
+
+TouchController::TouchController(CommandLink& link, StatusSink& status)
+    : m_link(link), m_status(status)
+{
+}
+
+bool TouchController::EnterDebug()
+{
+    uint8_t buffer[2] = {};
+    if (!m_link.DeviceWrite(kOpEnterDebug, 0, 0, sizeof buffer, buffer, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
+        return false;
+    }
+    if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0))
+        return false;
+    if (buffer[0] != 0) {
+        m_status.ReportStatus(FormatCommandError(buffer[0], kEnterDebugFailed, true), true);
+        return false;
+    }
+    std::this_thread::sleep_for(kAfterEnterDebug);
+    return true;
+}
+
+bool TouchController::ExitDebug()
+{
+    const uint8_t payload[2] = {};
+    if (!m_link.DeviceWrite(kOpExitDebug, 0, 0, sizeof payload, payload, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kExitDebugFailed), true);
+        return false;
+    }
+    return true;
+}
+
+bool TouchController::GetChannel(int8_t& channelCount, int32_t& currentChannel)
+{
+    uint8_t reply[6] = {};
+    if (!m_link.DeviceRead(kOpGetChannel, 0, 0, 4, reply, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
+        return false;
+    }
+    if (reply[0] != kSignature0 || reply[1] != kSignature1) {
+        channelCount = 0;
+        return false;
+    }
+    // The window, the block and the payload carry ten channels; a board claiming more gets ten.
+    channelCount = static_cast<int8_t>(std::min<int>(reply[2], kChannelRows));
+    currentChannel = reply[3] + 1;
+    return true;
+}
+
+bool TouchController::GetParameter(int8_t channelCount, ChannelValues& channelMap,
+                                   ChannelValues& threshold)
+{
+    const int count = BlockChannels(channelCount);
+    uint8_t reply[kParameterBlockSize] = {};
+    if (!m_link.DeviceRead(kOpGetParameter, 0, kParameterAddress,
+                           static_cast<uint16_t>(count * kBytesPerChannel), reply, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kGetParameterFailed), true);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        channelMap[i] = reply[kBytesPerChannel * i];
+        threshold[i] = reply[kBytesPerChannel * i + 1];
+    }
+    return true;
+}
+
+bool TouchController::SetChannel(int32_t currentChannel)
+{
+    const uint8_t payload[2] = {};
+    // The controller counts channels from 0; the index travels in the argument field.
+    const auto index = static_cast<uint16_t>(currentChannel - 1);
+    if (!m_link.DeviceWrite(kOpSetChannel, index, 0, sizeof payload, payload, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kSetChannelFailed), true);
+        return false;
+    }
+    std::this_thread::sleep_for(kAfterSetChannel);
+    return true;
+}
+
+bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& channelMap,
+                                    const ChannelValues& threshold)
+{
+    const int count = BlockChannels(channelCount);
+    const int bad = FirstThresholdOutOfRange(count, threshold);
+    if (bad >= 0) {
+        m_status.ReportStatus(FormatThresholdRangeError(bad + 1), true);
+        return false;
+    }
+    // The firmware keeps one byte for each value.
+    uint8_t payload[kParameterBlockSize] = {};
+    for (int i = 0; i < count; ++i) {
+        payload[kBytesPerChannel * i] = static_cast<uint8_t>(channelMap[i]);
+        payload[kBytesPerChannel * i + 1] = static_cast<uint8_t>(threshold[i]);
+    }
+    if (!m_link.DeviceWrite(kOpSetParameter1, 0, kParameterAddress,
+                            static_cast<uint16_t>(count * kBytesPerChannel), payload, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kSetParameter1Failed), true);
+        return false;
+    }
+    return true;
+}
+
+bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
+{
+    uint8_t reply[4] = {};
+    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kReadSampleFailed), true);
+        return false;
+    }
+    touchMask = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
+    sample = static_cast<int16_t>(static_cast<uint16_t>(reply[2] * 256 + reply[3]));
+    return true;
+}
