@@ -1,0 +1,161 @@
+// Samples from either link into the sample window, the worker threads and the touch indicators.
+#include "MainFrame.h"
+
+#include "StatusColours.h"
+
+#include <wx/button.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kPollPause = std::chrono::milliseconds(5);
+constexpr auto kChartTickPause = std::chrono::milliseconds(20);
+// The indicators follow the touch mask from the 52nd tick of a session on (about a second).
+constexpr uint32_t kIndicatorDelayTicks = 50;
+
+} // namespace
+
+bool MainFrame::StartPollThread()
+{
+    if (m_pollThread.joinable())
+        return false;
+    pollStopRequested = false;
+    m_pollThread = std::thread(&MainFrame::PollThread, this);
+    return true;
+}
+
+void MainFrame::StopPollThread()
+{
+    if (!m_pollThread.joinable())
+        return;
+    pollStopRequested = true;
+    m_pollThread.join();
+}
+
+void MainFrame::PollThread()
+{
+    while (!pollStopRequested) {
+        std::this_thread::sleep_for(kPollPause);
+        ReadSample(); // a failure has reported itself; polling goes on
+    }
+}
+
+bool MainFrame::StartChartThread()
+{
+    std::lock_guard<std::mutex> hold(m_chartThreadLock);
+    if (m_chartThread.joinable() || m_closing)
+        return false;
+    chartStopRequested = false;
+    m_chartThread = std::thread(&MainFrame::ChartThread, this);
+    return true;
+}
+
+void MainFrame::StopChartThread()
+{
+    // Held over the join so that a producer cannot start a new chart thread half-way.
+    std::lock_guard<std::mutex> hold(m_chartThreadLock);
+    if (!m_chartThread.joinable())
+        return;
+    chartStopRequested = true;
+    m_chartThread.join();
+}
+
+void MainFrame::ChartThread()
+{
+    while (!chartStopRequested) {
+        // At most one tick waits for the GUI thread: a busy display merges ticks, never queues them.
+        if (!m_tickPending.exchange(true)) {
+            CallAfter([this] {
+                m_tickPending = false;
+                ChartTick();
+            });
+        }
+        std::this_thread::sleep_for(kChartTickPause);
+    }
+}
+
+void MainFrame::ChartTick()
+{
+    RefreshChart();
+    if (m_indicatorDelayTicks > kIndicatorDelayTicks)
+        UpdateTouchIndicators();
+    else
+        ++m_indicatorDelayTicks;
+}
+
+void MainFrame::ParseSerialInput(const uint8_t* data, size_t size)
+{
+    m_frameRecognizer.Feed(data, size, *this);
+}
+
+void MainFrame::OnChannelSettings(const ChannelSettingsFrame& frame)
+{
+    if (m_tableInbox.PostSettings(frame.channelIndex, frame.mapping, frame.threshold))
+        CallAfter(&MainFrame::ApplyTableFromWire);
+}
+
+void MainFrame::OnChannelCount(const ChannelCountFrame& frame)
+{
+    if (m_tableInbox.PostCount(frame.count))
+        CallAfter(&MainFrame::ApplyTableFromWire);
+}
+
+void MainFrame::OnSample(const SampleFrame& frame)
+{
+    m_currentChannel = frame.channelIndex + 1;
+    RecordSampleRecord(frame.touchMask, frame.sample, serialBatchCount);
+}
+
+void MainFrame::ApplyTableFromWire()
+{
+    const ChannelTableInbox::Pending pending = m_tableInbox.Take();
+    for (int i = 0; i < kChannelTableSize; ++i) {
+        if (pending.settingsSet[i]) {
+            m_channelMap[i] = pending.mapping[i];
+            m_threshold[i] = pending.threshold[i];
+        }
+    }
+    if (!pending.countSet)
+        return;
+    // The window has ten rows; a larger count from the wire is capped there.
+    m_channelCount = std::min<int8_t>(pending.count, kChannelRows);
+    ShowChannelSettings();
+    SetChannelRowsEnabled(m_channelCount, true);
+}
+
+void MainFrame::RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount)
+{
+    m_touchMask = touchMask;
+    RecordSample(sample, m_sampleBatch, batchCount,
+                 [this](const int16_t* samples, size_t count) { AddSamples(samples, count); });
+}
+
+void MainFrame::AddSamples(const int16_t* samples, size_t count)
+{
+    double x = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        AppendPoint(PlotPoint{x, static_cast<double>(samples[i])}, 0);
+        x += 1.0;
+    }
+    StartChartThread();
+}
+
+void MainFrame::AppendPoint(const PlotPoint& point, size_t series)
+{
+    m_sampleWindow.AppendPoint(point, series);
+}
+
+void MainFrame::UpdateTouchIndicators()
+{
+    const uint16_t touchMask = m_touchMask;
+    const int32_t currentIndex = m_currentChannel - 1;
+    const int count = std::min<int>(m_channelCount, kChannelRows);
+    for (int i = 0; i < count; ++i) {
+        const wxColour& colour = (touchMask >> i) & 1 ? kChannelTouchedColour : kChannelUsableColour;
+        if (m_chanButtons[i]->GetBackgroundColour() != colour)
+            m_chanButtons[i]->SetBackgroundColour(colour);
+        if (i == currentIndex && m_buttonDebugChan->GetBackgroundColour() != colour)
+            m_buttonDebugChan->SetBackgroundColour(colour);
+    }
+}

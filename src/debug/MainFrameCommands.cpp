@@ -1,0 +1,45 @@
+// The controller commands as the window's operations: the model is the window's channel table.
+#include "MainFrame.h"
+
+bool MainFrame::EnterDebug()
+{
+    return m_controller.EnterDebug();
+}
+
+bool MainFrame::ExitDebug()
+{
+    return m_controller.ExitDebug();
+}
+
+bool MainFrame::GetChannel()
+{
+    int32_t currentChannel = m_currentChannel;
+    const bool ok = m_controller.GetChannel(m_channelCount, currentChannel);
+    m_currentChannel = currentChannel;
+    return ok;
+}
+
+bool MainFrame::GetParameter()
+{
+    return m_controller.GetParameter(m_channelCount, m_channelMap, m_threshold);
+}
+
+bool MainFrame::SetChannel()
+{
+    return m_controller.SetChannel(m_currentChannel);
+}
+
+bool MainFrame::SetParameter1()
+{
+    return m_controller.SetParameter1(m_channelCount, m_channelMap, m_threshold);
+}
+
+bool MainFrame::ReadSample()
+{
+    uint16_t touchMask = 0;
+    int16_t sample = 0;
+    if (!m_controller.ReadSample(touchMask, sample))
+        return false;
+    RecordSampleRecord(touchMask, sample, hidBatchCount);
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The commands the touch controller understands over the HID bridge: what each sends, how its reply
+// is read into the channel model, and the words shown when it fails. Window-free, so the window and
+// the command-line tool share it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int kChannelRows = 10;      // rows of the window, channels the block can carry
+constexpr int kChannelTableSize = 20; // entries of the mapping and threshold arrays
+constexpr uint32_t kParameterAddress = 0x300E;
+constexpr int kMinThreshold = 30;
+constexpr int kMaxThreshold = 255;
+
+using ChannelValues = std::array<int32_t, kChannelTableSize>;
+
+// One exchange of the HID bridge (seven arguments: opcode, argument, address, length, data,
+// auxByte, auxWord), true when it succeeded.
+class CommandLink {
+public:
+    virtual ~CommandLink() = default;
+    virtual bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                            uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
+    virtual bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                             const uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
+};
+
+// Where a failed command puts its message (UTF-8). error is true for every command failure.
+class StatusSink {
+public:
+    virtual ~StatusSink() = default;
+    virtual void ReportStatus(const std::string& text, bool error) = 0;
+};
+
+// " Error Code: 07. Enter the debug failed." and the variant with a line break before the sentence.
+std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
+// "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
+std::string FormatThresholdRangeError(int channelNumber);
+// Index of the first channel below count whose threshold lies outside 30..255, or -1.
+int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold);
+
+class TouchController {
+public:
+    TouchController(CommandLink& link, StatusSink& status);
+
+    bool EnterDebug();
+    bool ExitDebug();
+    // Count capped at 10; current channel 1-based.
+    bool GetChannel(int8_t& channelCount, int32_t& currentChannel);
+    bool GetParameter(int8_t channelCount, ChannelValues& channelMap, ChannelValues& threshold);
+    bool SetChannel(int32_t currentChannel);
+    bool SetParameter1(int8_t channelCount, const ChannelValues& channelMap,
+                       const ChannelValues& threshold);
+    bool ReadSample(uint16_t& touchMask, int16_t& sample);
+
+private:
+    CommandLink& m_link;
+    StatusSink& m_status;
+};

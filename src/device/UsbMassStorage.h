@@ -1,0 +1,47 @@
+#pragma once
+// The HID bridge link: finds the bridge (0483:E75E) and carries one command exchange at a time,
+// a 65-byte command report followed by one data report (host to device) or one response report
+// (device to host).
+#include "device/HidBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class UsbMassStorage {
+public:
+    static constexpr uint16_t kBridgeVendorId = 0x0483;
+    static constexpr uint16_t kBridgeProductId = 0xE75E;
+    static constexpr size_t kReportSize = 65;
+    static constexpr size_t kMaxPayload = 64;
+    static constexpr int kReportTimeoutMs = 100;
+
+    explicit UsbMassStorage(std::shared_ptr<HidBackend> backend = MakeSystemHidBackend());
+    virtual ~UsbMassStorage();
+    UsbMassStorage(const UsbMassStorage&) = delete;
+    UsbMassStorage& operator=(const UsbMassStorage&) = delete;
+
+    // Replaces the OS seam (the demo and the tests put a simulated board behind it); unbinds.
+    void SetBackend(std::shared_ptr<HidBackend> backend);
+
+    // Discovery: binds to the first bridge in enumeration order.
+    bool Open();
+    void Close();
+
+    // One device-to-host exchange; copies min(length, 64) reply bytes into data.
+    bool ReadCommand(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                     uint8_t* data, uint8_t auxByte, uint32_t auxWord);
+    // One host-to-device exchange, discovery first; sends min(length, 64) payload bytes.
+    bool WriteCommand(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                      const uint8_t* data, uint8_t auxByte, uint32_t auxWord);
+
+private:
+    bool OpenLocked();
+    void CloseLocked();
+    bool WriteReport(uint8_t* report);
+    bool ReadReport(uint8_t* report);
+
+    std::mutex m_exchangeLock;
+    std::shared_ptr<HidBackend> m_backend;
+    std::unique_ptr<HidDevice> m_device;
+};

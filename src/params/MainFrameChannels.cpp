@@ -1,0 +1,149 @@
+// The ten channel rows: mapping choice, threshold box with its live range check and clamp on Enter,
+// and the chart's threshold line that follows each edit.
+#include "MainFrame.h"
+
+#include "StatusColours.h"
+#include "UiText.h"
+#include "params/ThresholdText.h"
+
+#include <mathplot.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+const wxColour kOutOfRangeColour(230, 23, 66);
+const wxColour kOutOfRangeLastRowColour(202, 81, 0);
+
+int32_t ReadBox(const wxTextCtrl* box)
+{
+    return ReadThresholdText(box->GetValue().ToStdWstring());
+}
+
+} // namespace
+
+void MainFrame::OnChannelChoice0(wxCommandEvent&) { OnChannelChoice(0); }
+void MainFrame::OnChannelChoice1(wxCommandEvent&) { OnChannelChoice(1); }
+void MainFrame::OnChannelChoice2(wxCommandEvent&) { OnChannelChoice(2); }
+void MainFrame::OnChannelChoice3(wxCommandEvent&) { OnChannelChoice(3); }
+void MainFrame::OnChannelChoice4(wxCommandEvent&) { OnChannelChoice(4); }
+void MainFrame::OnChannelChoice5(wxCommandEvent&) { OnChannelChoice(5); }
+void MainFrame::OnChannelChoice6(wxCommandEvent&) { OnChannelChoice(6); }
+void MainFrame::OnChannelChoice7(wxCommandEvent&) { OnChannelChoice(7); }
+void MainFrame::OnChannelChoice8(wxCommandEvent&) { OnChannelChoice(8); }
+void MainFrame::OnChannelChoice9(wxCommandEvent&) { OnChannelChoice(9); }
+void MainFrame::OnThresholdText0(wxCommandEvent&) { OnThresholdText(0); }
+void MainFrame::OnThresholdText1(wxCommandEvent&) { OnThresholdText(1); }
+void MainFrame::OnThresholdText2(wxCommandEvent&) { OnThresholdText(2); }
+void MainFrame::OnThresholdText3(wxCommandEvent&) { OnThresholdText(3); }
+void MainFrame::OnThresholdText4(wxCommandEvent&) { OnThresholdText(4); }
+void MainFrame::OnThresholdText5(wxCommandEvent&) { OnThresholdText(5); }
+void MainFrame::OnThresholdText6(wxCommandEvent&) { OnThresholdText(6); }
+void MainFrame::OnThresholdText7(wxCommandEvent&) { OnThresholdText(7); }
+void MainFrame::OnThresholdText8(wxCommandEvent&) { OnThresholdText(8); }
+void MainFrame::OnThresholdText9(wxCommandEvent&) { OnThresholdText(9); }
+void MainFrame::OnThresholdEnter0(wxCommandEvent&) { OnThresholdEnter(0); }
+void MainFrame::OnThresholdEnter1(wxCommandEvent&) { OnThresholdEnter(1); }
+void MainFrame::OnThresholdEnter2(wxCommandEvent&) { OnThresholdEnter(2); }
+void MainFrame::OnThresholdEnter3(wxCommandEvent&) { OnThresholdEnter(3); }
+void MainFrame::OnThresholdEnter4(wxCommandEvent&) { OnThresholdEnter(4); }
+void MainFrame::OnThresholdEnter5(wxCommandEvent&) { OnThresholdEnter(5); }
+void MainFrame::OnThresholdEnter6(wxCommandEvent&) { OnThresholdEnter(6); }
+void MainFrame::OnThresholdEnter7(wxCommandEvent&) { OnThresholdEnter(7); }
+void MainFrame::OnThresholdEnter8(wxCommandEvent&) { OnThresholdEnter(8); }
+void MainFrame::OnThresholdEnter9(wxCommandEvent&) { OnThresholdEnter(9); }
+
+void MainFrame::OnChannelChoice(int row)
+{
+    m_channelMap[row] = m_chanChoices[row]->GetSelection();
+}
+
+void MainFrame::OnThresholdText(int row)
+{
+    if (!m_thresholdEditsLive) {
+        // The fill of the rows raises these events too; the last filled row arms the live edit.
+        if (m_channelCount == row + 1)
+            m_thresholdEditsLive = true;
+        return;
+    }
+    wxTextCtrl* box = m_levelTexts[row];
+    const int32_t value = ReadBox(box);
+    const bool inRange = value >= kMinThreshold && value <= kMaxThreshold;
+    const wxColour& outOfRange = row == kChannelRows - 1 ? kOutOfRangeLastRowColour : kOutOfRangeColour;
+    box->SetForegroundColour(inRange ? *wxBLACK : outOfRange);
+    box->Refresh();
+    m_threshold[row] = value;
+    DrawThresholdLine(value);
+}
+
+void MainFrame::OnThresholdEnter(int row)
+{
+    wxTextCtrl* box = m_levelTexts[row];
+    int32_t value = ReadBox(box);
+    if (value < kMinThreshold) {
+        value = kMinThreshold;
+        box->SetValue(wxString::Format("%d", value));
+    } else if (value > kMaxThreshold) {
+        value = kMaxThreshold;
+        box->SetValue(wxString::Format("%d", value));
+    }
+    m_threshold[row] = value;
+    DrawThresholdLine(value);
+}
+
+void MainFrame::DrawThresholdLine(int32_t value)
+{
+    m_sampleWindow.CopyPlot(0, m_tickXs, m_tickYs);
+    if (m_tickXs.size() < 2)
+        return;
+    const std::vector<double> xs{m_tickXs.front(), m_tickXs.back()};
+    const std::vector<double> ys{static_cast<double>(value), static_cast<double>(value)};
+    m_thresholdLayer->setPoints(xs, ys, false);
+    m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", value));
+    m_mathPlot->Fit();
+}
+
+void MainFrame::ShowChannelSettings()
+{
+    const int count = std::clamp<int>(m_channelCount, 0, kChannelRows);
+    for (int i = 0; i < count; ++i) {
+        // A mapping the choice cannot show (above 9 from the target) leaves it without a selection.
+        const int32_t mapping = m_channelMap[i];
+        const bool shown = mapping >= 0 && mapping < static_cast<int32_t>(m_chanChoices[i]->GetCount());
+        m_chanChoices[i]->SetSelection(shown ? mapping : wxNOT_FOUND);
+    }
+    for (int i = 0; i < count; ++i)
+        m_levelTexts[i]->SetValue(wxString::Format("%d", m_threshold[i]));
+    m_comboBoxDebugChan->Clear();
+    for (int i = 1; i <= count; ++i)
+        m_comboBoxDebugChan->Append(wxString::Format("%d", i));
+    if (m_currentChannel == 0)
+        m_currentChannel = 1;
+    const int32_t selection = m_currentChannel - 1;
+    m_comboBoxDebugChan->SetSelection(selection < count ? selection : wxNOT_FOUND);
+}
+
+void MainFrame::SetChannelRowsEnabled(int count, bool enable)
+{
+    count = std::clamp(count, 0, kChannelRows);
+    for (int i = 0; i < count; ++i) {
+        if (enable) {
+            m_chanButtons[i]->SetBackgroundColour(kChannelUsableColour);
+            m_chanButtons[i]->SetForegroundColour(kChannelUsableTextColour);
+        } else {
+            m_chanButtons[i]->SetBackgroundColour(kChannelDisabledColour);
+        }
+        m_chanChoices[i]->Enable(enable);
+        m_levelTexts[i]->Enable(enable);
+    }
+    m_comboBoxDebugChan->Enable(enable);
+    const int selection = m_comboBoxDebugChan->GetSelection();
+    if (enable && selection + 1 <= count)
+        m_buttonDebugChan->SetBackgroundColour(kChannelUsableColour);
+    else if (!enable)
+        m_buttonDebugChan->SetBackgroundColour(kChannelDisabledColour);
+}

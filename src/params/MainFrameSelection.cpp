@@ -1,0 +1,55 @@
+// Choosing the charted channel and proposing a threshold from the signal on screen.
+#include "MainFrame.h"
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kChannelSwitchPause = std::chrono::milliseconds(30);
+constexpr auto kReaderStopPause = std::chrono::milliseconds(100);
+constexpr auto kSelectFramePause = std::chrono::milliseconds(5);
+
+} // namespace
+
+void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
+{
+    const int selection = m_comboBoxDebugChan->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+    if (m_useUsbLink) {
+        m_currentChannel = selection + 1;
+        StopPollThread();
+        std::this_thread::sleep_for(kChannelSwitchPause);
+        if (!SetChannel())
+            return;
+        std::this_thread::sleep_for(kChannelSwitchPause);
+        StartPollThread();
+    } else {
+        m_serialLink.StopReader();
+        std::this_thread::sleep_for(kReaderStopPause);
+        m_currentChannel = selection + 1;
+        m_serialLink.SendFrame(MakeSelectChannelFrame(static_cast<uint16_t>(m_currentChannel - 1)));
+        std::this_thread::sleep_for(kSelectFramePause);
+        m_serialLink.StartReader();
+    }
+    const int32_t channel = m_currentChannel;
+    if (channel >= 1 && channel <= kChannelTableSize)
+        m_shownThreshold = static_cast<int16_t>(m_threshold[channel - 1]);
+    DrawThresholdLine(m_shownThreshold);
+}
+
+void MainFrame::OnAutoThreshold(wxCommandEvent&)
+{
+    m_shownThreshold = static_cast<int16_t>(m_sampleWindow.WindowMax() / 2);
+    if (m_sampleWindow.PointCount(0) < 2)
+        return;
+    DrawThresholdLine(m_shownThreshold);
+    const int32_t channel = m_currentChannel;
+    if (channel < 1 || channel > kChannelRows)
+        return;
+    m_threshold[channel - 1] = m_shownThreshold;
+    m_levelTexts[channel - 1]->SetValue(wxString::Format("%d", m_shownThreshold));
+}

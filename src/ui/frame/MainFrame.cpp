@@ -1,0 +1,197 @@
+#include "MainFrame.h"
+
+#include "UiText.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+std::shared_ptr<spdlog::logger> m_logger;
+
+namespace {
+
+MainFrame* theMainFrame = nullptr;
+
+constexpr size_t kRunLogBytes = 4 * 1024 * 1024;
+constexpr size_t kRunLogFiles = 30;
+
+} // namespace
+
+MainFrame* MainFrame::Instance()
+{
+    if (theMainFrame == nullptr)
+        theMainFrame = new MainFrame(nullptr);
+    return theMainFrame;
+}
+
+MainFrame::MainFrame(wxWindow* parent)
+    : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
+    , m_controller(*this, *this)
+{
+    for (int i = 0; i < kChannelTableSize; ++i) {
+        m_channelMap[i] = i;
+        m_threshold[i] = 50;
+    }
+    m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
+                              [this] { CallAfter(&MainFrame::OnSerialPortLost); });
+    CreateRunLog();
+    ApplyRunTimeCaptions();
+    SetupChart();
+    DisableChannelControls();
+    m_currentChannel = 1;
+    m_sampleBatch.fill(0);
+    FillPortChoice();
+}
+
+MainFrame::~MainFrame()
+{
+    // A serial reader still delivering must not start a chart thread behind the teardown.
+    m_closing = true;
+    StopPollThread();
+    StopChartThread();
+    CloseHid();
+    CloseSerial();
+}
+
+void MainFrame::CreateRunLog()
+{
+    if (m_logger)
+        return;
+    try {
+        m_logger = spdlog::get("qv");
+        if (!m_logger)
+            m_logger = spdlog::rotating_logger_mt("qv", "qv.log", kRunLogBytes, kRunLogFiles, false);
+    } catch (const spdlog::spdlog_ex&) {
+        // A working folder that cannot be written: the window opens without a run log.
+        m_logger.reset();
+    }
+}
+
+void MainFrame::ApplyRunTimeCaptions()
+{
+    SetTitle(Tr("触控调试软件"));
+    m_buttonStartDebug->SetLabel(Tr(">>  开始调试"));
+    wxButton* const rowButtons[kChannelRows] = {m_buttonChan0, m_buttonChan1, m_buttonChan2, m_buttonChan3,
+                                               m_buttonChan4, m_buttonChan5, m_buttonChan6, m_buttonChan7,
+                                               m_buttonChan8, m_buttonChan9};
+    wxStaticText* const rowLabels[kChannelRows] = {
+        m_staticTextLevel0, m_staticTextLevel1, m_staticTextLevel2, m_staticTextLevel3, m_staticTextLevel4,
+        m_staticTextLevel5, m_staticTextLevel6, m_staticTextLevel7, m_staticTextLevel8, m_staticTextLevel9};
+    for (int k = 0; k < kChannelRows; ++k)
+        rowButtons[k]->SetLabel(Tr("通道") + wxString::Format("%d", k + 1));
+    for (int k = 0; k < kChannelRows; ++k)
+        rowLabels[k]->SetLabel(Tr("触发阈值"));
+    m_staticTextLevel0->SetToolTip(Tr("说明：如果覆盖物太厚或手指按键面积不够，导致无法触发，可将此值减小；"
+                                      "如果易误触，适当调大。范围 30~250。"));
+    m_buttonWriteArg->SetLabel(Tr("应用当前参数"));
+    m_buttonExportPara->SetLabel(Tr("导出参数文件"));
+    m_buttonDebugChan->SetLabel(Tr("通道"));
+    m_buttonAutoValue->SetLabel(Tr("自动阈值选择"));
+    m_buttonWriteArg->Disable();
+    m_buttonExportPara->Disable();
+    m_menuBar->SetMenuLabel(0, Tr("帮助"));
+    m_menuItemUserManual->SetItemLabel(Tr("帮助"));
+    m_menuItemAbout->SetItemLabel(Tr("关于"));
+    m_buttonAutoValue->Disable();
+    for (int i = 0; i < kChannelTableSize; ++i) {
+        m_channelMap[i] = i;
+        m_threshold[i] = 50;
+    }
+    wxTextCtrl* const levelTexts[kChannelRows] = {
+        m_textCtrlLevel0, m_textCtrlLevel1, m_textCtrlLevel2, m_textCtrlLevel3, m_textCtrlLevel4,
+        m_textCtrlLevel5, m_textCtrlLevel6, m_textCtrlLevel7, m_textCtrlLevel8, m_textCtrlLevel9};
+    for (wxTextCtrl* box : levelTexts)
+        box->SetValue("50");
+    m_sliderLevel->Hide();
+}
+
+void MainFrame::DisableChannelControls()
+{
+    m_chanButtons = {m_buttonChan0, m_buttonChan1, m_buttonChan2, m_buttonChan3, m_buttonChan4,
+                     m_buttonChan5, m_buttonChan6, m_buttonChan7, m_buttonChan8, m_buttonChan9};
+    m_chanChoices = {m_choiceChan0, m_choiceChan1, m_choiceChan2, m_choiceChan3, m_choiceChan4,
+                     m_choiceChan5, m_choiceChan6, m_choiceChan7, m_choiceChan8, m_choiceChan9};
+    m_levelTexts = {m_textCtrlLevel0, m_textCtrlLevel1, m_textCtrlLevel2, m_textCtrlLevel3, m_textCtrlLevel4,
+                    m_textCtrlLevel5, m_textCtrlLevel6, m_textCtrlLevel7, m_textCtrlLevel8, m_textCtrlLevel9};
+    for (int k = 0; k < kChannelRows; ++k) {
+        m_chanButtons[k]->Disable();
+        m_chanChoices[k]->Disable();
+        m_levelTexts[k]->Disable();
+    }
+    m_buttonDebugChan->Disable();
+    m_comboBoxDebugChan->Disable();
+}
+
+void MainFrame::FillPortChoice()
+{
+    std::vector<std::string> ports;
+    SerialPort::EnumeratePorts(ports);
+    ShowPorts(ports);
+}
+
+void MainFrame::ShowPorts(const std::vector<std::string>& portNames)
+{
+    m_choicePort->Clear();
+    for (const std::string& name : portNames)
+        m_choicePort->Append(wxString::FromUTF8(name));
+    if (!portNames.empty())
+        m_choicePort->SetSelection(0);
+}
+
+void MainFrame::UseHidBackend(std::shared_ptr<HidBackend> backend)
+{
+    m_usbLink.SetBackend(std::move(backend));
+}
+
+void MainFrame::OnUsbSelected(wxCommandEvent&)
+{
+    m_useUsbLink = true;
+}
+
+void MainFrame::OnUartSelected(wxCommandEvent&)
+{
+    m_useUsbLink = false;
+}
+
+// Enter in the baud-rate box and typing in the channel selector do nothing.
+void MainFrame::OnBaudRateEnter(wxCommandEvent&) {}
+void MainFrame::OnDebugChannelText(wxCommandEvent&) {}
+void MainFrame::OnDebugChannelEnter(wxCommandEvent&) {}
+// The slider is hidden from start-up on.
+void MainFrame::OnLevelSliderChanged(wxScrollEvent&) {}
+
+bool MainFrame::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,
+                           uint8_t auxByte, uint32_t auxWord)
+{
+    return m_usbLink.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
+}
+
+bool MainFrame::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                            const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+{
+    return m_usbLink.WriteCommand(opcode, argument, address, length, data, auxByte, auxWord);
+}
+
+bool MainFrame::EnsureHidOpen()
+{
+    return m_usbLink.Open();
+}
+
+bool MainFrame::CloseHid()
+{
+    m_usbLink.Close();
+    return true;
+}
+
+void MainFrame::CloseSerial()
+{
+    m_serialLink.StopReader();
+    m_serialLink.Close();
+}

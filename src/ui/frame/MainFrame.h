@@ -1,0 +1,226 @@
+#pragma once
+// The one main window: owner of both device links, the channel table, the sample window, the chart
+// layers and the worker threads. Its members stay thin; the logic lives in the window-free units.
+#include "MainFrameBase.h"
+#include "debug/ChannelTableInbox.h"
+#include "debug/SampleWindow.h"
+#include "debug/TouchController.h"
+#include "device/SerialFrame.h"
+#include "device/SerialPort.h"
+#include "device/UsbMassStorage.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class mpPolygon;
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+namespace spdlog {
+class logger;
+}
+
+class MainFrame : public MainFrameBase, private CommandLink, private StatusSink, private DeviceFrameHandler {
+public:
+    static MainFrame* Instance();
+
+    explicit MainFrame(wxWindow* parent);
+    ~MainFrame() override;
+
+    // Status bar: the only feedback channel. Callable from any thread; a worker's call is carried
+    // out on the GUI thread, in order, without the worker waiting.
+    void ReportStatus(wxString text, bool error);
+    void ReportSuccess(const wxString& text);
+
+    // HID bridge link.
+    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    bool EnsureHidOpen();
+    bool CloseHid();
+    void CloseSerial();
+
+    // Controller commands; each reports its own failure.
+    bool EnterDebug();
+    bool ExitDebug();
+    bool GetChannel();
+    bool GetParameter();
+    bool SetChannel();
+    bool SetParameter1();
+    bool ReadSample();
+
+    // Chart.
+    void SetupChart();
+    void RefreshChart();
+
+    // Channel table and rows.
+    void DrawThresholdLine(int32_t value);
+    void ShowChannelSettings();
+    void SetChannelRowsEnabled(int count, bool enable);
+
+    // Debug session.
+    void ToggleSerialSession();
+    bool OpenSerialFromUi();
+    void SendSerialStart();
+    void SendSerialStop();
+
+    // Sample acquisition.
+    bool StartPollThread();
+    void StopPollThread();
+    bool StartChartThread();
+    void StopChartThread();
+    void ParseSerialInput(const uint8_t* data, size_t size);
+    void AddSamples(const int16_t* samples, size_t count);
+    void AppendPoint(const PlotPoint& point, size_t series);
+    void UpdateTouchIndicators();
+
+    // Parameters.
+    void SendParametersUart();
+    virtual void ExportParameterHeader(wxCommandEvent& event);
+
+    // Seams for the demo and the tests: a simulated bridge, a given port list.
+    void UseHidBackend(std::shared_ptr<HidBackend> backend);
+    void ShowPorts(const std::vector<std::string>& portNames);
+
+protected:
+    void OnStartDebug(wxCommandEvent& event) override;
+    void OnUsbSelected(wxCommandEvent& event) override;
+    void OnUartSelected(wxCommandEvent& event) override;
+    void OnBaudRateEnter(wxCommandEvent& event) override;
+    void OnChannelChoice0(wxCommandEvent& event) override;
+    void OnThresholdText0(wxCommandEvent& event) override;
+    void OnThresholdEnter0(wxCommandEvent& event) override;
+    void OnChannelChoice1(wxCommandEvent& event) override;
+    void OnThresholdText1(wxCommandEvent& event) override;
+    void OnThresholdEnter1(wxCommandEvent& event) override;
+    void OnChannelChoice2(wxCommandEvent& event) override;
+    void OnThresholdText2(wxCommandEvent& event) override;
+    void OnThresholdEnter2(wxCommandEvent& event) override;
+    void OnChannelChoice3(wxCommandEvent& event) override;
+    void OnThresholdText3(wxCommandEvent& event) override;
+    void OnThresholdEnter3(wxCommandEvent& event) override;
+    void OnChannelChoice4(wxCommandEvent& event) override;
+    void OnThresholdText4(wxCommandEvent& event) override;
+    void OnThresholdEnter4(wxCommandEvent& event) override;
+    void OnChannelChoice5(wxCommandEvent& event) override;
+    void OnThresholdText5(wxCommandEvent& event) override;
+    void OnThresholdEnter5(wxCommandEvent& event) override;
+    void OnChannelChoice6(wxCommandEvent& event) override;
+    void OnThresholdText6(wxCommandEvent& event) override;
+    void OnThresholdEnter6(wxCommandEvent& event) override;
+    void OnChannelChoice7(wxCommandEvent& event) override;
+    void OnThresholdText7(wxCommandEvent& event) override;
+    void OnThresholdEnter7(wxCommandEvent& event) override;
+    void OnChannelChoice8(wxCommandEvent& event) override;
+    void OnThresholdText8(wxCommandEvent& event) override;
+    void OnThresholdEnter8(wxCommandEvent& event) override;
+    void OnChannelChoice9(wxCommandEvent& event) override;
+    void OnThresholdText9(wxCommandEvent& event) override;
+    void OnThresholdEnter9(wxCommandEvent& event) override;
+    void OnApplyParameters(wxCommandEvent& event) override;
+    void OnExportParameters(wxCommandEvent& event) override;
+    void OnDebugChannelSelected(wxCommandEvent& event) override;
+    void OnDebugChannelText(wxCommandEvent& event) override;
+    void OnDebugChannelEnter(wxCommandEvent& event) override;
+    void OnLevelSliderChanged(wxScrollEvent& event) override;
+    void OnAutoThreshold(wxCommandEvent& event) override;
+    void OnUserManual(wxCommandEvent& event) override;
+    void OnAbout(wxCommandEvent& event) override;
+
+private:
+    friend struct MainFrameProbe; // GUI tests look at the state
+
+    // Start-up steps.
+    void ApplyRunTimeCaptions();
+    void DisableChannelControls();
+    void FillPortChoice();
+    void CreateRunLog();
+
+    // One body for the ten rows.
+    void OnChannelChoice(int row);
+    void OnThresholdText(int row);
+    void OnThresholdEnter(int row);
+
+    // Session steps.
+    void StartHidSession();
+    void StopHidSession();
+    void StartSerialSession();
+    void StopSerialSession();
+    void ShowSessionControls(bool running);
+    void OnSerialPortLost();
+
+    // Chart thread pacing: one tick carried out on the GUI thread, merged when ticks pile up.
+    void PollThread();
+    void ChartThread();
+    void ChartTick();
+    void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
+    void ApplyTableFromWire();
+    void PaintStatusBar(const wxColour& colour);
+
+    // StatusSink and DeviceFrameHandler faces.
+    void ReportStatus(const std::string& text, bool error) override;
+    void OnChannelSettings(const ChannelSettingsFrame& frame) override;
+    void OnChannelCount(const ChannelCountFrame& frame) override;
+    void OnSample(const SampleFrame& frame) override;
+
+    std::array<wxButton*, kChannelRows> m_chanButtons{};
+    std::array<wxChoice*, kChannelRows> m_chanChoices{};
+    std::array<wxTextCtrl*, kChannelRows> m_levelTexts{};
+
+    // Channel table (GUI thread; frames from the serial reader reach it through m_tableInbox).
+    ChannelValues m_channelMap{};
+    ChannelValues m_threshold{};
+    std::atomic<int32_t> m_currentChannel{1};
+    int8_t m_channelCount = 0;
+    bool m_thresholdEditsLive = false;
+
+    int16_t m_shownThreshold = 0;
+    std::atomic<uint16_t> m_touchMask{0};
+    std::array<int16_t, kBatchCapacity> m_sampleBatch{};
+    uint8_t hidBatchCount = 0;
+    uint8_t serialBatchCount = 0;
+    uint32_t m_statusTicks = 250;
+    uint32_t m_indicatorDelayTicks = 0;
+    bool m_useUsbLink = true;
+
+    // Sample window with its plot vectors and maximum, under its own lock.
+    SampleWindow m_sampleWindow;
+    std::vector<double> m_tickXs;
+    std::vector<double> m_tickYs;
+
+    // Chart layers, owned by m_mathPlot.
+    mpPolygon* m_sampleLayer = nullptr;
+    mpPolygon* m_maxLayer = nullptr;
+    mpPolygon* m_thresholdLayer = nullptr;
+    int16_t lastDrawnThreshold = -1;
+    int16_t lastDrawnMax = 0;
+    int8_t lineUpdateTicks = 0;
+
+    // Session state.
+    bool hidSessionActive = false;
+    bool serialSessionActive = false;
+
+    // Links and workers.
+    SerialPort m_serialLink;
+    SerialFrameRecognizer m_frameRecognizer;
+    ChannelTableInbox m_tableInbox;
+    std::thread m_chartThread;
+    std::mutex m_chartThreadLock; // the two sample producers may both try to start it
+    std::thread m_pollThread;
+    std::atomic<bool> pollStopRequested{false};
+    std::atomic<bool> chartStopRequested{false};
+    std::atomic<bool> m_tickPending{false};
+    std::atomic<bool> m_closing{false};
+    UsbMassStorage m_usbLink;
+    TouchController m_controller;
+};
+
+// The run log, shared by the process; empty when the working folder cannot be written.
+extern std::shared_ptr<spdlog::logger> m_logger;

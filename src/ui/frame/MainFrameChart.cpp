@@ -1,0 +1,91 @@
+#include "MainFrame.h"
+
+#include "StatusColours.h"
+#include "UiText.h"
+
+#include <mathplot.h>
+
+#include <algorithm>
+
+namespace {
+
+// The max and threshold lines span the whole 250-point window (x = 0 .. 498).
+constexpr double kLineEndX = 499.0;
+// The lines are examined on every 9th tick.
+constexpr int8_t kLineUpdateInterval = 8;
+
+std::vector<double> LineAt(double value)
+{
+    return {value, value};
+}
+
+} // namespace
+
+void MainFrame::SetupChart()
+{
+    m_mathPlot->SetMargins(0, 0, 50, 70);
+    auto* xAxis = new mpScaleX(wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
+    auto* yAxis = new mpScaleY(wxEmptyString, mpALIGN_LEFT, true);
+    xAxis->SetDrawOutsideMargins(false);
+    yAxis->SetDrawOutsideMargins(false);
+    m_mathPlot->AddLayer(xAxis, true);
+    m_mathPlot->AddLayer(yAxis, true);
+
+    m_sampleLayer = new mpPolygon(wxEmptyString);
+    m_maxLayer = new mpPolygon(wxEmptyString);
+    m_thresholdLayer = new mpPolygon(wxEmptyString);
+    m_mathPlot->AddLayer(m_sampleLayer, true);
+    m_mathPlot->AddLayer(m_maxLayer, true);
+    m_mathPlot->AddLayer(m_thresholdLayer, true);
+    m_sampleLayer->SetPen(wxPen(wxColour(0, 255, 0), 2, wxPENSTYLE_SOLID));
+    m_maxLayer->SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_DOT));
+    m_thresholdLayer->SetPen(wxPen(wxColour(0, 0, 255), 1, wxPENSTYLE_DOT));
+
+    const std::vector<double> initialXs{1, 500};
+    m_maxLayer->setPoints(initialXs, LineAt(0), false);
+    m_thresholdLayer->setPoints(initialXs, LineAt(50), false);
+
+    m_mathPlot->Fit();
+    m_mathPlot->EnableDoubleBuffer(true);
+    m_mathPlot->LockAspect(true);
+    m_mathPlot->Fit();
+}
+
+void MainFrame::RefreshChart()
+{
+    m_sampleWindow.CopyPlot(0, m_tickXs, m_tickYs);
+    m_sampleLayer->setPoints(m_tickXs, m_tickYs, false);
+    if (m_tickXs.size() < 2)
+        return;
+
+    const std::vector<double> lineXs{m_tickXs.front(), kLineEndX};
+    int16_t curveMax = 0;
+    for (double y : m_tickYs)
+        curveMax = std::max(curveMax, static_cast<int16_t>(y));
+    m_sampleWindow.RaiseWindowMax(curveMax);
+    const int16_t windowMax = m_sampleWindow.WindowMax();
+
+    if (lineUpdateTicks > kLineUpdateInterval) {
+        if (lastDrawnMax != windowMax) {
+            m_maxLayer->setPoints(lineXs, LineAt(windowMax), false);
+            m_maxLayer->SetName(wxString::Format("%d", windowMax));
+            lastDrawnMax = windowMax;
+        }
+        if (lastDrawnThreshold != m_shownThreshold) {
+            const int32_t channel = m_currentChannel;
+            if (channel >= 1 && channel <= kChannelTableSize) {
+                m_shownThreshold = static_cast<int16_t>(m_threshold[channel - 1]);
+                m_thresholdLayer->setPoints(lineXs, LineAt(m_shownThreshold), false);
+                m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", m_shownThreshold));
+            }
+            lastDrawnThreshold = m_shownThreshold;
+        }
+        lineUpdateTicks = 0;
+    }
+    ++lineUpdateTicks;
+    m_mathPlot->Fit();
+
+    if (m_statusTicks >= kStatusHighlightTicks)
+        PaintStatusBar(kOrdinaryColour);
+    ++m_statusTicks;
+}

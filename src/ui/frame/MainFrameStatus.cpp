@@ -1,0 +1,43 @@
+#include "MainFrame.h"
+
+#include "StatusColours.h"
+
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+
+void MainFrame::ReportStatus(wxString text, bool error)
+{
+    if (!wxThread::IsMain()) {
+        // Only the GUI thread touches the bar; the worker does not wait for it.
+        CallAfter([this, text, error] { ReportStatus(text, error); });
+        return;
+    }
+    m_statusBar->SetStatusText(text, 0);
+    m_statusBar->SetBackgroundColour(error ? kErrorColour : kOrdinaryColour);
+    Refresh(true);
+}
+
+void MainFrame::ReportStatus(const std::string& text, bool error)
+{
+    ReportStatus(wxString::FromUTF8(text), error);
+}
+
+void MainFrame::ReportSuccess(const wxString& text)
+{
+    if (!wxThread::IsMain()) {
+        CallAfter([this, text] { ReportSuccess(text); });
+        return;
+    }
+    m_statusBar->SetStatusText(text, 0);
+    PaintStatusBar(kSuccessColour);
+    m_statusTicks = 0;
+}
+
+void MainFrame::PaintStatusBar(const wxColour& colour)
+{
+    // The chart tick asks for grey 50 times a second; repaint only on a change.
+    if (m_statusBar->GetBackgroundColour() == colour)
+        return;
+    m_statusBar->SetBackgroundColour(colour);
+    m_statusBar->Refresh();
+}

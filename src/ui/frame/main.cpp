@@ -1,0 +1,3 @@
+#include "ZelkApp.h"
+
+wxIMPLEMENT_APP(ZelkApp);
