@@ -1,0 +1,108 @@
+#include "sim/SimBoard.h"
+
+namespace {
+
+bool ValidChannel(int channel) { return channel >= 0 && channel < SimBoard::kMaxChannels; }
+
+}  // namespace
+
+SimBoard::SimBoard(uint64_t seed) : m_signal(seed) {
+    // Factory defaults: channel i mapped to key i with threshold 60 + 10 i (4 channels in use).
+    for (int i = 0; i < kMaxChannels; ++i) {
+        m_block[2 * i] = static_cast<uint8_t>(i);
+        m_block[2 * i + 1] = static_cast<uint8_t>(60 + 10 * i);
+    }
+}
+
+int SimBoard::ChannelCount() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_channelCount;
+}
+
+bool SimBoard::SetChannelCount(int count) {
+    if (count < 0 || count > kMaxChannels) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_channelCount = count;
+    if (m_currentIndex >= count) m_currentIndex = 0;
+    return true;
+}
+
+uint8_t SimBoard::Mapping(int channel) const {
+    if (!ValidChannel(channel)) return 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_block[2 * channel];
+}
+
+uint8_t SimBoard::Threshold(int channel) const {
+    if (!ValidChannel(channel)) return 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_block[2 * channel + 1];
+}
+
+bool SimBoard::SetParameters(int channel, uint8_t mapping, uint8_t threshold) {
+    if (!ValidChannel(channel)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_block[2 * channel] = mapping;
+    m_block[2 * channel + 1] = threshold;
+    return true;
+}
+
+std::array<uint8_t, SimBoard::kParameterBlockSize> SimBoard::ParameterBlock() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_block;
+}
+
+int SimBoard::CurrentChannelIndex() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_currentIndex;
+}
+
+bool SimBoard::SetCurrentChannelIndex(int index) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= m_channelCount) return false;
+    m_currentIndex = index;
+    return true;
+}
+
+bool SimBoard::InDebugMode() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_debugMode;
+}
+
+void SimBoard::SetDebugMode(bool on) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_debugMode = on;
+}
+
+uint8_t SimBoard::Status() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_status;
+}
+
+void SimBoard::SetStatus(uint8_t status) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_status = status;
+}
+
+int16_t SimBoard::SampleAt(int channel, uint64_t timeMs) const {
+    int count = 0;
+    int threshold = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (channel < 0 || channel >= m_channelCount) return 0;
+        count = m_channelCount;
+        threshold = m_block[2 * channel + 1];
+    }
+    return m_signal.Sample(channel, timeMs, count, threshold, m_spikes);
+}
+
+uint16_t SimBoard::TouchMaskAt(uint64_t timeMs) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    uint16_t mask = 0;
+    for (int i = 0; i < m_channelCount; ++i) {
+        if (m_signal.Touched(i, timeMs, m_channelCount, m_block[2 * i + 1])) {
+            mask = static_cast<uint16_t>(mask | (1u << i));
+        }
+    }
+    return mask;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The model of a simulated touch board: its channels, the parameter block the controller keeps at
+// 0x300E, debug mode, the streamed channel, its signal and the faults it has been told to show.
+// Every member may be called from any thread.
+#include "sim/SimFaults.h"
+#include "sim/SimSignal.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+class SimBoard {
+public:
+    static constexpr int kMaxChannels = 10;
+    static constexpr uint32_t kParameterAddress = 0x300E;
+    // Two bytes per channel in the block: mapping, then threshold.
+    static constexpr size_t kParameterBlockSize = 2 * kMaxChannels;
+
+    explicit SimBoard(uint64_t seed = 1);
+
+    int ChannelCount() const;
+    // False (and nothing changes) outside 0..10.
+    bool SetChannelCount(int count);
+    // Channels outside 0..9 read as 0.
+    uint8_t Mapping(int channel) const;
+    uint8_t Threshold(int channel) const;
+    // False (and nothing changes) for a channel outside 0..9.
+    bool SetParameters(int channel, uint8_t mapping, uint8_t threshold);
+    std::array<uint8_t, kParameterBlockSize> ParameterBlock() const;
+
+    // 0-based index of the channel whose samples are streamed.
+    int CurrentChannelIndex() const;
+    // False (and nothing changes) unless the index names one of the board's channels.
+    bool SetCurrentChannelIndex(int index);
+
+    bool InDebugMode() const;
+    void SetDebugMode(bool on);
+    // The answer to the last enter-debug request, 0 = accepted.
+    uint8_t Status() const;
+    void SetStatus(uint8_t status);
+
+    // The signal, with time supplied by the caller. Channels outside the board read as 0.
+    int16_t SampleAt(int channel, uint64_t timeMs) const;
+    // Bit i set while channel i is touched.
+    uint16_t TouchMaskAt(uint64_t timeMs) const;
+    // Spikes outside the valid band are on by default.
+    void SetSpikes(bool on) { m_spikes = on; }
+    bool Spikes() const { return m_spikes; }
+
+    SimFaults& Faults() { return m_faults; }
+    const SimFaults& Faults() const { return m_faults; }
+
+private:
+    const SimSignal m_signal;
+    std::atomic<bool> m_spikes{true};
+    SimFaults m_faults;
+
+    mutable std::mutex m_lock;  // guards the members below
+    int m_channelCount = 4;
+    std::array<uint8_t, kParameterBlockSize> m_block{};
+    int m_currentIndex = 0;
+    bool m_debugMode = false;
+    uint8_t m_status = 0;
+};

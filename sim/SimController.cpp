@@ -1,0 +1,85 @@
+#include "sim/SimController.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kSignature1 = 0x55;
+constexpr uint8_t kSignature2 = 0x56;
+// What the faults put on the wire in place of the true values.
+constexpr uint8_t kFaultChannelCount = 12;
+constexpr uint8_t kFaultMapping = 12;
+
+void PutBigEndian16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
+    if (at + 1 >= out.size()) return;
+    out[at] = static_cast<uint8_t>(value >> 8);
+    out[at + 1] = static_cast<uint8_t>(value & 0xFF);
+}
+
+}  // namespace
+
+void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
+                            const uint8_t* payload, size_t length) {
+    length = std::min(length, kMaxPayload);
+    switch (opcode) {
+    case kEnterDebug: {
+        const SimFaults& faults = m_board->Faults();
+        const uint8_t status = faults.Has(SimFault::NonzeroStatus) ? faults.StatusCode() : 0;
+        m_board->SetStatus(status);
+        if (status == 0) m_board->SetDebugMode(true);
+        break;
+    }
+    case kExitDebug:
+        m_board->SetDebugMode(false);
+        break;
+    case kSetChannel:
+        // An index the board does not have is refused and the streamed channel stays.
+        m_board->SetCurrentChannelIndex(argument);
+        break;
+    case kSetParameter:
+        if (address != SimBoard::kParameterAddress || payload == nullptr) break;
+        for (size_t i = 0; i < length / 2 && i < static_cast<size_t>(SimBoard::kMaxChannels); ++i) {
+            m_board->SetParameters(static_cast<int>(i), payload[2 * i], payload[2 * i + 1]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint64_t timeMs,
+                           std::vector<uint8_t>& reply) {
+    reply.assign(std::min(length, kMaxPayload), 0);
+    const SimFaults& faults = m_board->Faults();
+    switch (opcode) {
+    case kReadStatus:
+        if (!reply.empty()) reply[0] = m_board->Status();
+        return true;
+    case kGetChannel: {
+        const bool wrong = faults.Has(SimFault::WrongSignature);
+        const uint8_t head[4] = {
+            wrong ? uint8_t{0} : kSignature1, wrong ? uint8_t{0} : kSignature2,
+            faults.Has(SimFault::CountAbove10) ? kFaultChannelCount
+                                               : static_cast<uint8_t>(m_board->ChannelCount()),
+            static_cast<uint8_t>(m_board->CurrentChannelIndex())};
+        std::copy_n(head, std::min(reply.size(), sizeof head), reply.begin());
+        return true;
+    }
+    case kGetParameter: {
+        // Pairs past the ten the block holds read as zero.
+        if (address != SimBoard::kParameterAddress) return true;
+        const auto block = m_board->ParameterBlock();
+        std::copy_n(block.begin(), std::min(reply.size(), block.size()), reply.begin());
+        if (faults.Has(SimFault::MappingAbove9) && !reply.empty()) reply[0] = kFaultMapping;
+        return true;
+    }
+    case kReadSample: {
+        const int channel = m_board->CurrentChannelIndex();
+        PutBigEndian16(reply, 0, m_board->TouchMaskAt(timeMs));
+        PutBigEndian16(reply, 2, static_cast<uint16_t>(m_board->SampleAt(channel, timeMs)));
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,188 @@
+#include "sim/SimHidBackend.h"
+
+#include "sim/SimController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+const char* const SimHidBackend::kBridgePath = "sim:bridge";
+const char* const SimHidBackend::kOtherPath = "sim:other";
+
+struct SimHidBackend::Context {
+    explicit Context(std::shared_ptr<SimBoard> b) : board(b), controller(std::move(b)) {}
+
+    uint64_t Now() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return clock();
+    }
+    void Sleep(int ms) {
+        Sleeper copy;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            copy = sleeper;
+        }
+        if (ms > 0) copy(ms);
+    }
+
+    std::shared_ptr<SimBoard> board;
+    SimController controller;
+    std::mutex mutex;  // guards clock and sleeper
+    Clock clock;
+    Sleeper sleeper;
+};
+
+namespace {
+
+// Report layout: [0] report ID, [1] direction, [2] length, [3] block length, [4] opcode,
+// [5..6] argument big-endian, [7..10] address little-endian, [11] length again.
+constexpr size_t kReportSize = 65;
+constexpr size_t kResponseSize = 64;
+constexpr uint8_t kDeviceToHost = 1;
+constexpr uint8_t kHostToDevice = 2;
+constexpr uint8_t kBlockLength = 12;
+
+struct Command {
+    uint8_t opcode = 0;
+    uint16_t argument = 0;
+    uint32_t address = 0;
+    uint8_t length = 0;
+};
+
+class SimHidDevice : public HidDevice {
+public:
+    SimHidDevice(std::shared_ptr<SimHidBackend::Context> context)
+        : m_context(std::move(context)), m_generation(m_context->board->Faults().PlugGeneration()) {}
+
+    int Write(const uint8_t* report, size_t size) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (report == nullptr || size == 0 || Gone()) return -1;
+        uint8_t buffer[kReportSize] = {};
+        std::copy_n(report, std::min(size, kReportSize), buffer);
+        if (m_awaitingData) {
+            m_awaitingData = false;
+            const size_t n = std::min<size_t>(m_pending.length, SimController::kMaxPayload);
+            m_context->controller.Execute(m_pending.opcode, m_pending.argument, m_pending.address,
+                                          buffer + 1, n);
+            return static_cast<int>(size);
+        }
+        Command command;
+        if (!Parse(buffer, command)) return static_cast<int>(size);  // not a command: ignored
+        if (buffer[1] == kHostToDevice) {
+            m_pending = command;
+            m_awaitingData = true;
+        } else if (buffer[1] == kDeviceToHost) {
+            Respond(command);
+        }
+        return static_cast<int>(size);
+    }
+
+    int Read(uint8_t* data, size_t size, int timeoutMs) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (data == nullptr || Gone()) return -1;
+        // A negative time-out blocks in hidapi; here it waits as long as a late reply needs.
+        const uint64_t wait = timeoutMs < 0 ? SimHidBackend::kLateReplyMs : static_cast<uint64_t>(timeoutMs);
+        if (!m_hasReply) {
+            m_context->Sleep(static_cast<int>(wait));
+            return Gone() ? -1 : 0;
+        }
+        const uint64_t now = m_context->Now();
+        const uint64_t remaining = m_replyDueMs > now ? m_replyDueMs - now : 0;
+        if (remaining > wait) {
+            // The host gives up before the reply arrives, and the reply is lost.
+            m_context->Sleep(static_cast<int>(wait));
+            m_hasReply = false;
+            return Gone() ? -1 : 0;
+        }
+        m_context->Sleep(static_cast<int>(remaining));
+        if (Gone()) return -1;
+        m_hasReply = false;
+        const size_t n = std::min(size, kResponseSize);
+        std::copy_n(m_reply, n, data);
+        return static_cast<int>(n);
+    }
+
+private:
+    static bool Parse(const uint8_t* buffer, Command& command) {
+        // Both copies of the length must agree; a block of another size is not a command.
+        if (buffer[3] != kBlockLength || buffer[2] != buffer[11]) return false;
+        command.opcode = buffer[4];
+        command.argument = static_cast<uint16_t>(buffer[5] << 8 | buffer[6]);
+        command.address = static_cast<uint32_t>(buffer[7]) | static_cast<uint32_t>(buffer[8]) << 8 |
+                          static_cast<uint32_t>(buffer[9]) << 16 | static_cast<uint32_t>(buffer[10]) << 24;
+        command.length = buffer[2];
+        return true;
+    }
+
+    void Respond(const Command& command) {
+        m_hasReply = false;
+        const SimFaults& faults = m_context->board->Faults();
+        if (faults.Has(SimFault::NoReply)) return;
+        const uint64_t now = m_context->Now();
+        std::vector<uint8_t> reply;
+        if (!m_context->controller.Answer(command.opcode, command.address, command.length, now, reply)) {
+            return;
+        }
+        std::fill(std::begin(m_reply), std::end(m_reply), 0);
+        std::copy(reply.begin(), reply.end(), m_reply);
+        m_replyDueMs = now + (faults.Has(SimFault::LateReply) ? SimHidBackend::kLateReplyMs : 0);
+        m_hasReply = true;
+    }
+
+    // Once unplugged, this handle stays dead even after the bridge comes back.
+    bool Gone() const {
+        const SimFaults& faults = m_context->board->Faults();
+        return faults.Has(SimFault::Unplugged) || faults.PlugGeneration() != m_generation;
+    }
+
+    std::shared_ptr<SimHidBackend::Context> m_context;
+    const uint32_t m_generation;
+    std::mutex m_lock;
+    bool m_awaitingData = false;
+    Command m_pending;
+    bool m_hasReply = false;
+    uint64_t m_replyDueMs = 0;
+    uint8_t m_reply[kResponseSize] = {};
+};
+
+}  // namespace
+
+SimHidBackend::SimHidBackend(std::shared_ptr<SimBoard> board) : SimHidBackend(std::move(board), Options{}) {}
+
+SimHidBackend::SimHidBackend(std::shared_ptr<SimBoard> board, Options options)
+    : m_context(std::make_shared<Context>(std::move(board))), m_options(options) {
+    const auto start = std::chrono::steady_clock::now();
+    m_context->clock = [start] {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+    };
+    m_context->sleeper = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+std::vector<HidDeviceInfo> SimHidBackend::Enumerate() {
+    std::vector<HidDeviceInfo> devices;
+    if (m_options.listOtherDeviceFirst) {
+        devices.push_back({kBridgeVendorId, kOtherProductId, kOtherPath});
+    }
+    if (!m_context->board->Faults().Has(SimFault::Unplugged)) {
+        devices.push_back({kBridgeVendorId, kBridgeProductId, kBridgePath});
+    }
+    return devices;
+}
+
+std::unique_ptr<HidDevice> SimHidBackend::OpenPath(const std::string& path) {
+    if (path != kBridgePath || m_context->board->Faults().Has(SimFault::Unplugged)) return nullptr;
+    return std::make_unique<SimHidDevice>(m_context);
+}
+
+void SimHidBackend::SetClock(Clock clock) {
+    std::lock_guard<std::mutex> lock(m_context->mutex);
+    m_context->clock = std::move(clock);
+}
+
+void SimHidBackend::SetSleeper(Sleeper sleeper) {
+    std::lock_guard<std::mutex> lock(m_context->mutex);
+    m_context->sleeper = std::move(sleeper);
+}
