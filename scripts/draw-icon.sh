@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Draws the window icon: a touch key (rounded pad with a fingertip on it), a live signal
 # curve rising over the key and the dashed threshold line it must cross to count as a touch.
-# Needs ImageMagick's convert and awk. Usage: scripts/draw-icon.sh [OUT.png]
+# Writes the window icon and its 256 x 256 copy for the desktop icon theme.
+# Needs ImageMagick's convert and awk. Usage: scripts/draw-icon.sh
 # The PNG carries no time stamps, so redrawing an unchanged picture gives the same bytes.
 set -euo pipefail
-out=${1:-"$(dirname "$0")/../src/Runtime/appicon2.png"}
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$top/src/Runtime/appicon2.png
+themed=$top/packaging/icons/hicolor/256x256/apps/touchtuner.png
 
 # A baseline with a little ripple and one touch peak well above the threshold line.
 curve=$(awk 'BEGIN {
@@ -15,7 +18,7 @@ curve=$(awk 'BEGIN {
   }
 }')
 
-# 825 x 805 is the size the window code expects for this resource.
+# The window icon's source image is 825 x 805 RGBA; the window scales it as the desktop needs.
 convert -size 825x805 xc:none \
   -fill '#1f3a5a' -stroke '#0c1e33' -strokewidth 14 \
   -draw 'roundrectangle 70,95 755,780 110,110' \
@@ -31,3 +34,8 @@ convert -size 825x805 xc:none \
   -draw "stroke-linejoin round stroke-linecap round polyline $curve" \
   -define png:exclude-chunks=date,time "PNG32:$out"
 echo "wrote $out"
+
+# Icon themes want square images: scale to fit and centre on a transparent square.
+convert "$out" -resize 256x256 -background none -gravity center -extent 256x256 \
+  -define png:exclude-chunks=date,time "PNG32:$themed"
+echo "wrote $themed"
