@@ -35,11 +35,12 @@ bool WriteAll(int fd, const std::string& bytes)
 }
 
 // O_EXCL on a name of our own: mode 0666 lets the umask decide, as for any file the user saves.
-int CreateTemporary(const std::string& path, std::string& temporary)
+// The name is short so that a target name near the length limit still gets its temporary file.
+int CreateTemporary(const std::string& folder, std::string& temporary)
 {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+        temporary = folder + "/.tt-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -61,8 +62,9 @@ void SyncFolder(const std::string& folder)
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
+    const std::string folder = FolderOf(path);
     std::string temporary;
-    const int fd = CreateTemporary(path, temporary);
+    const int fd = CreateTemporary(folder, temporary);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
@@ -72,6 +74,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
         unlink(temporary.c_str());
         return false;
     }
-    SyncFolder(FolderOf(path));
+    SyncFolder(folder);
     return true;
 }

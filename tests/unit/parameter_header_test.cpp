@@ -159,12 +159,18 @@ TEST_F(AtomicWriteTest, WritesAndReplacesWholeFiles)
     EXPECT_EQ(Names(), std::set<std::string>{"para.h"});
 }
 
-TEST_F(AtomicWriteTest, Utf8FileNameWorks)
+TEST_F(AtomicWriteTest, Utf8AndLongFileNamesWork)
 {
-    const std::string name = "参数文件.h";
-    ASSERT_TRUE(WriteFileAtomically(PathOf(name), "#endif"));
-    EXPECT_EQ(Contents(PathOf(name)), "#endif");
-    EXPECT_EQ(Names(), std::set<std::string>{name});
+    const std::string names[] = {
+        "参数文件.h",
+        std::string(250, 'p') + ".h", // a temporary name built from it would pass the limit
+    };
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteFileAtomically(PathOf(name), "#endif")) << name;
+        EXPECT_EQ(Contents(PathOf(name)), "#endif");
+        EXPECT_EQ(Names(), std::set<std::string>{name});
+        fs::remove(PathOf(name));
+    }
 }
 
 TEST_F(AtomicWriteTest, UnwritableFolderFailsAndLeavesNothing)

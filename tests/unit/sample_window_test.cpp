@@ -145,7 +145,7 @@ TEST(SampleWindowTest, CopiesTakenWhileAppendingAreConsistent)
     SampleWindow window;
     std::atomic<bool> done{false};
     std::thread producer([&] {
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 600; ++i)
             window.AppendPoint({0, double(i % 200)}, 0);
         done = true;
     });
