@@ -24,6 +24,7 @@ void MainFrame::ExportParameterHeader(wxCommandEvent&)
     wxFileName path(dialog.GetPath());
     if (!path.HasExt())
         path.SetExt("h");
-    if (!WriteFileAtomically(path.GetFullPath().ToStdString(wxConvFile), header))
+    // An empty text means the GBK conversion was not available: never write that as a header.
+    if (header.empty() || !WriteFileAtomically(path.GetFullPath().ToStdString(wxConvFile), header))
         ReportStatus(Tr(">> 参数文件导出失败！"), true);
 }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the tool needs, then builds and runs every test: a normal build, an AddressSanitizer
+# and UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the threaded suites, and a short
+# fuzz run of the frame recogniser. The GUI tests run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
+jobs=$(nproc)
+
+run_suite() { # build-dir cmake-args... ; then ctest args after --
+  local dir=$1; shift
+  local cmake_args=() ctest_args=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do cmake_args+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  ctest_args=("$@")
+  echo "=== $dir"
+  cmake -S . -B "$dir" "${cmake_args[@]}"
+  cmake --build "$dir" -j"$jobs"
+  xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir "$dir" --output-on-failure "${ctest_args[@]}"
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug "-DTOUCHTUNER_SANITIZE=address,undefined"
+TSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+  run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DTOUCHTUNER_SANITIZE=thread -- -L threaded
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz-smoke.sh build-fuzz

@@ -1,0 +1,97 @@
+#pragma once
+// Helpers shared by the GUI tests: pumping the event loop while waiting for a condition, and a look
+// at the window's private state.
+#include "MainFrame.h"
+
+#include <mathplot.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// Runs pending events until the condition holds or the time is up; returns the condition.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop != nullptr)
+            loop->YieldFor(wxEVT_CATEGORY_ALL);
+        else
+            wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Lets every queued call run (a worker's status message, a chart tick).
+inline void Drain()
+{
+    WaitFor([] { return false; }, std::chrono::milliseconds(30));
+}
+
+// The window's state, for assertions.
+struct MainFrameProbe {
+    explicit MainFrameProbe(MainFrame& frame) : f(frame) {}
+    MainFrame& f;
+
+    int8_t& channelCount() { return f.m_channelCount; }
+    ChannelValues& channelMap() { return f.m_channelMap; }
+    ChannelValues& threshold() { return f.m_threshold; }
+    std::atomic<int32_t>& currentChannel() { return f.m_currentChannel; }
+    bool& thresholdEditsLive() { return f.m_thresholdEditsLive; }
+    int16_t& shownThreshold() { return f.m_shownThreshold; }
+    uint32_t& statusTicks() { return f.m_statusTicks; }
+    bool& useUsbLink() { return f.m_useUsbLink; }
+    bool hidSessionActive() const { return f.hidSessionActive; }
+    bool serialSessionActive() const { return f.serialSessionActive; }
+    bool chartThreadRunning() const { return f.m_chartThread.joinable(); }
+    bool pollThreadRunning() const { return f.m_pollThread.joinable(); }
+    SampleWindow& sampleWindow() { return f.m_sampleWindow; }
+    uint16_t touchMask() const { return f.m_touchMask; }
+
+    mpPolygon* sampleLayer() { return f.m_sampleLayer; }
+    mpPolygon* maxLayer() { return f.m_maxLayer; }
+    mpPolygon* thresholdLayer() { return f.m_thresholdLayer; }
+    mpWindow* plot() { return f.m_mathPlot; }
+
+    wxButton* startButton() { return f.m_buttonStartDebug; }
+    wxRadioButton* usbRadio() { return f.m_radioButtonUsb; }
+    wxRadioButton* uartRadio() { return f.m_radioButtonUart; }
+    wxChoice* portChoice() { return f.m_choicePort; }
+    wxTextCtrl* baudBox() { return f.m_textCtrlBaudRate; }
+    wxButton* applyButton() { return f.m_buttonWriteArg; }
+    wxButton* exportButton() { return f.m_buttonExportPara; }
+    wxButton* autoButton() { return f.m_buttonAutoValue; }
+    wxButton* debugChanButton() { return f.m_buttonDebugChan; }
+    wxComboBox* debugChanCombo() { return f.m_comboBoxDebugChan; }
+    wxSlider* slider() { return f.m_sliderLevel; }
+    wxStatusBar* statusBar() { return f.m_statusBar; }
+    wxButton* rowButton(int k) { return f.m_chanButtons[k]; }
+    wxChoice* rowChoice(int k) { return f.m_chanChoices[k]; }
+    wxTextCtrl* rowBox(int k) { return f.m_levelTexts[k]; }
+    wxMenuBar* menuBar() { return f.m_menuBar; }
+
+    // Drives a chart tick as the chart thread would, on this (the GUI) thread.
+    void Tick() { f.ChartTick(); }
+    void Click(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+};
