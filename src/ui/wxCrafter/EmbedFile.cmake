@@ -33,6 +33,5 @@ ${bytes}
 };
 const std::size_t ${SYMBOL}Size = sizeof(${SYMBOL});
 ")
-# Replace the source only when its content changes, so an unchanged image compiles nothing.
-file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.tmp")
+# A build stopped half-way never leaves a truncated source behind.
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
