@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -94,4 +95,16 @@ struct MainFrameProbe {
         event.SetEventObject(button);
         button->ProcessWindowEvent(event);
     }
+
+    // Start-up, status bar, channel rows and chart ticks.
+    wxStaticText* rowLabel(int k)
+    {
+        wxStaticText* const labels[kChannelRows] = {
+            f.m_staticTextLevel0, f.m_staticTextLevel1, f.m_staticTextLevel2, f.m_staticTextLevel3,
+            f.m_staticTextLevel4, f.m_staticTextLevel5, f.m_staticTextLevel6, f.m_staticTextLevel7,
+            f.m_staticTextLevel8, f.m_staticTextLevel9};
+        return labels[k];
+    }
+    wxMenuItem* userManualItem() { return f.m_menuItemUserManual; }
+    wxMenuItem* aboutItem() { return f.m_menuItemAbout; }
 };
