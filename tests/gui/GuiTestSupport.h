@@ -3,6 +3,8 @@
 // at the window's private state.
 #include "MainFrame.h"
 
+#include <gtest/gtest.h>
+
 #include <mathplot.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -107,4 +109,19 @@ struct MainFrameProbe {
     }
     wxMenuItem* userManualItem() { return f.m_menuItemUserManual; }
     wxMenuItem* aboutItem() { return f.m_menuItemAbout; }
+};
+
+// Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way
+// the toolkit destroys a closed window.
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = new MainFrame(nullptr); }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Drain();
+    }
+    MainFrameProbe Probe() { return MainFrameProbe(*frame); }
+
+    MainFrame* frame = nullptr;
 };
