@@ -1,0 +1,48 @@
+#pragma once
+// What the commands ask of a board, whichever link it sits on.
+#include "cli/Reporter.h"
+#include "debug/TouchController.h"
+
+#include <atomic>
+#include <cstdint>
+
+struct BoardTable {
+    int8_t count = 0;
+    ChannelValues mapping{};
+    ChannelValues threshold{};
+    int32_t current = 0;  // 1-based streamed channel; 0 while the board has not said
+};
+
+struct SampleRecord {
+    uint64_t timeMs = 0;  // since the stream started
+    int channel = 0;      // 1-based
+    int16_t sample = 0;
+    uint16_t touchMask = 0;
+};
+
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    // False when the output failed (already reported): the stream ends.
+    virtual bool Put(const SampleRecord& record) = 0;
+};
+
+struct StreamRequest {
+    int channel = 0;          // 1-based; 0 keeps the board's channel
+    uint64_t maxSamples = 0;  // 0: no count limit
+    double maxSeconds = 0;    // 0: no time limit
+    const std::atomic<bool>* stop = nullptr;  // set by a signal
+};
+
+// How long a board may stay silent before the command gives up on it.
+constexpr int kBoardReplyLimitMs = 3000;
+
+class Board {
+public:
+    virtual ~Board() = default;
+    // Each returns ExitCode::Ok or the code of the failure it has reported, and always leaves the
+    // board out of its debug session when it had entered one.
+    virtual ExitCode ReadTable(BoardTable& table) = 0;
+    virtual ExitCode ApplyTable(const BoardTable& table) = 0;
+    virtual ExitCode Stream(const StreamRequest& request, SampleSink& sink) = 0;
+};

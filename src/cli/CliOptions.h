@@ -1,0 +1,40 @@
+#pragma once
+// Everything the command line asked for, checked for usage errors before any board is touched.
+#include "sim/SimFaults.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class LinkKind {
+    None,
+    Usb,        // the HID bridge
+    Serial,     // a serial port by name
+    Sim,        // the simulated board behind the HID seam
+    SimSerial,  // the simulated board on a pseudo-terminal, opened as a serial port
+};
+
+struct LinkOptions {
+    LinkKind kind = LinkKind::None;
+    std::string port;
+    int baud = 115200;
+    std::vector<SimFault> faults;
+};
+
+struct CliOptions {
+    std::string command;
+    LinkOptions link;
+    // A table typed on the command line or named by file (apply, export).
+    std::string mapList;
+    std::string thresholdList;
+    std::string tableFile;
+    bool json = false;
+    bool verify = false;
+    // stream
+    int channel = 0;
+    double seconds = 0;
+    uint64_t samples = 0;
+    std::string csvPath;
+    // export
+    std::string outputPath;
+};

@@ -1,0 +1,176 @@
+#include "cli/CliParser.h"
+
+#include "debug/TouchController.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+// The link options as typed, before they are resolved into one LinkOptions.
+struct LinkFlags {
+    bool usb = false;
+    std::string serial;
+    bool sim = false;
+    bool simSerial = false;
+    int baud = 0;
+    std::vector<std::string> faults;
+};
+
+std::string FaultNames()
+{
+    std::string names;
+    for (int i = 0; i < kSimFaultCount; ++i)
+        names += std::string(i > 0 ? ", " : "") + SimFaultName(static_cast<SimFault>(i));
+    return names;
+}
+
+void AddSimOptions(CLI::App& command, LinkFlags& flags)
+{
+    command.add_flag("--sim", flags.sim, "the simulated board behind the HID link");
+    command.add_option("--sim-fault", flags.faults, "switch on a fault of the simulated board (repeatable): " +
+                                                        FaultNames())
+        ->allow_extra_args(false);
+}
+
+void AddLinkOptions(CLI::App& command, LinkFlags& flags)
+{
+    command.add_flag("--usb", flags.usb, "the board behind the USB HID bridge (0483:E75E)");
+    command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)");
+    command.add_option("--baud", flags.baud, "baud rate of the serial port (default 115200)")
+        ->check(CLI::PositiveNumber);
+    AddSimOptions(command, flags);
+    command.add_flag("--sim-serial", flags.simSerial,
+                     "the simulated board on a pseudo-terminal, opened as a serial port");
+}
+
+void AddTableOptions(CLI::App& command, CliOptions& options)
+{
+    command.add_option("--map", options.mapList, "mappings, one per channel: 0,1,2 (TK0..TK9)");
+    command.add_option("--threshold", options.thresholdList, "thresholds, one per channel: 50,60,70");
+    command.add_option("--table", options.tableFile, "table file, one 'mapping,threshold' line per channel");
+}
+
+// Empty when the flags name at most one link; sets link.kind to the one named.
+std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
+{
+    int chosen = 0;
+    if (flags.usb) {
+        link.kind = LinkKind::Usb;
+        ++chosen;
+    }
+    if (!flags.serial.empty()) {
+        link.kind = LinkKind::Serial;
+        link.port = flags.serial;
+        ++chosen;
+    }
+    if (flags.sim) {
+        link.kind = LinkKind::Sim;
+        ++chosen;
+    }
+    if (flags.simSerial) {
+        link.kind = LinkKind::SimSerial;
+        ++chosen;
+    }
+    if (chosen > 1)
+        return "choose one of --usb, --serial, --sim and --sim-serial";
+    if (flags.baud > 0) {
+        if (link.kind != LinkKind::Serial && link.kind != LinkKind::SimSerial)
+            return "--baud goes with --serial or --sim-serial";
+        link.baud = flags.baud;
+    }
+    for (const std::string& name : flags.faults) {
+        SimFault fault;
+        if (!SimFaultFromName(name, fault))
+            return "--sim-fault " + name + ": unknown fault; one of " + FaultNames();
+        link.faults.push_back(fault);
+    }
+    if (!link.faults.empty() && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
+        return "--sim-fault goes with --sim or --sim-serial";
+    return {};
+}
+
+// Empty when the options name exactly one source of the table; a link counts as one where allowed.
+std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
+{
+    const bool lists = !options.mapList.empty() || !options.thresholdList.empty();
+    if (lists && (options.mapList.empty() || options.thresholdList.empty()))
+        return "--map and --threshold go together";
+    const int sources = (lists ? 1 : 0) + (options.tableFile.empty() ? 0 : 1) +
+                        (linkAllowed && options.link.kind != LinkKind::None ? 1 : 0);
+    const std::string choices = linkAllowed ? "--map/--threshold, --table or a link" : "--map/--threshold or --table";
+    if (sources == 0)
+        return "give the table: " + choices;
+    if (sources > 1)
+        return "give the table once: " + choices;
+    return {};
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporter& reporter, ExitCode& code)
+{
+    CLI::App app("Touch-key tuning from scripts: read, apply, stream and export a board's channel table.",
+                 "touchtuner-cli");
+    app.set_version_flag("--version", TOUCHTUNER_VERSION);
+    app.require_subcommand(1);
+    LinkFlags flags;
+
+    CLI::App* ports = app.add_subcommand("ports", "List the serial ports and the HID bridges, one per line.");
+    AddSimOptions(*ports, flags);
+
+    CLI::App* read = app.add_subcommand("read", "Print the board's channel table.");
+    AddLinkOptions(*read, flags);
+    read->add_flag("--json", options.json, "print JSON for scripts");
+
+    CLI::App* apply = app.add_subcommand("apply", "Write a channel table to the board (thresholds 30..255).");
+    AddLinkOptions(*apply, flags);
+    AddTableOptions(*apply, options);
+    CLI::Option* verify =
+        apply->add_flag("--verify", options.verify, "read the table back afterwards, print it and compare");
+    apply->add_flag("--json", options.json, "print the table read back by --verify as JSON")->needs(verify);
+
+    CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
+    stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
+                   "Without --seconds or --samples the stream runs until SIGINT or SIGTERM.");
+    AddLinkOptions(*stream, flags);
+    stream->add_option("--channel", options.channel, "stream this channel (1..10) instead of the board's")
+        ->check(CLI::Range(1, kChannelRows));
+    CLI::Option* seconds =
+        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(CLI::PositiveNumber);
+    stream->add_option("--samples", options.samples, "stop after this many samples")
+        ->check(CLI::PositiveNumber)
+        ->excludes(seconds);
+    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output");
+
+    CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
+    AddLinkOptions(*exporter, flags);
+    AddTableOptions(*exporter, options);
+    exporter->add_option("-o,--output", options.outputPath, "header file to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            code = static_cast<ExitCode>(app.exit(e));
+            return ParseResult::Done;
+        }
+        code = reporter.Fail(ExitCode::Usage, e.what());
+        return ParseResult::Done;
+    }
+
+    options.command = app.get_subcommands().front()->get_name();
+    std::string error = ResolveLink(flags, options.link);
+    if (error.empty()) {
+        if (options.command == "export")
+            error = CheckTableSource(options, true);
+        else if (options.command != "ports" && options.link.kind == LinkKind::None)
+            error = "choose the board: --usb, --serial NAME, --sim or --sim-serial";
+        else if (options.command == "apply")
+            error = CheckTableSource(options, false);
+    }
+    if (!error.empty()) {
+        code = reporter.Fail(ExitCode::Usage, error);
+        return ParseResult::Done;
+    }
+    return ParseResult::Run;
+}

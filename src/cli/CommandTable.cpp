@@ -1,0 +1,42 @@
+#include "cli/CommandTable.h"
+
+#include "cli/Connection.h"
+#include "cli/TableInput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table)
+{
+    std::string error;
+    if (options.tableFile.empty()) {
+        if (!TableFromLists(options.mapList, options.thresholdList, table, error))
+            return reporter.Fail(ExitCode::Usage, error);
+        return ExitCode::Ok;
+    }
+    switch (TableFromFile(options.tableFile, table, error)) {
+    case TableFileStatus::Ok:
+        return ExitCode::Ok;
+    case TableFileStatus::Unreadable:
+        return reporter.Fail(ExitCode::File, error);
+    case TableFileStatus::Malformed:
+        break;
+    }
+    return reporter.Fail(ExitCode::Usage, error);
+}
+
+ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTable& table)
+{
+    const std::unique_ptr<Connection> connection = Connection::Open(link, reporter);
+    if (!connection)
+        return ExitCode::Device;
+    return connection->Target().ReadTable(table);
+}
+
+ExitCode PrintText(const std::string& text, Reporter& reporter)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return reporter.Fail(ExitCode::File, std::string("cannot write standard output: ") + std::strerror(errno));
+    return ExitCode::Ok;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The table as the user gave it (lists or file), or as a board reports it, for apply and export.
+#include "cli/Board.h"
+#include "cli/CliOptions.h"
+
+// The lists or the table file; a usage or file error is reported.
+ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table);
+// Reads the table from the board the options name.
+ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTable& table);
+// Standard output; a failed write is a file error.
+ExitCode PrintText(const std::string& text, Reporter& reporter);

@@ -1,0 +1,41 @@
+#include "cli/Connection.h"
+
+#include "cli/HidBoard.h"
+#include "cli/SerialBoard.h"
+#include "sim/SimHidBackend.h"
+
+std::shared_ptr<SimBoard> MakeSimBoard(const std::vector<SimFault>& faults)
+{
+    auto board = std::make_shared<SimBoard>();
+    for (SimFault fault : faults)
+        board->Faults().Set(fault, true);
+    return board;
+}
+
+std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& reporter)
+{
+    std::unique_ptr<Connection> connection(new Connection);
+    switch (link.kind) {
+    case LinkKind::Usb:
+        connection->m_board = std::make_unique<HidBoard>(MakeSystemHidBackend(), reporter);
+        break;
+    case LinkKind::Sim:
+        connection->m_board =
+            std::make_unique<HidBoard>(std::make_shared<SimHidBackend>(MakeSimBoard(link.faults)), reporter);
+        break;
+    case LinkKind::Serial:
+        connection->m_board = std::make_unique<SerialBoard>(link.port, link.baud, reporter);
+        break;
+    case LinkKind::SimSerial:
+        connection->m_pty = std::make_unique<SimSerialPty>();
+        if (!connection->m_pty->Start(MakeSimBoard(link.faults))) {
+            reporter.Fail(ExitCode::Device, "cannot start the simulated board on a pseudo-terminal");
+            return nullptr;
+        }
+        connection->m_board = std::make_unique<SerialBoard>(connection->m_pty->SlavePath(), link.baud, reporter);
+        break;
+    case LinkKind::None:
+        return nullptr;
+    }
+    return connection;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The board a command talks to: the HID bridge, a serial port, or the simulated board on either
+// link (for a simulated serial board, a pseudo-terminal opened with the real serial code).
+#include "cli/Board.h"
+#include "cli/CliOptions.h"
+#include "sim/SimSerialPty.h"
+
+#include <memory>
+
+class Connection {
+public:
+    // Null when the simulated board cannot be started (reported).
+    static std::unique_ptr<Connection> Open(const LinkOptions& link, Reporter& reporter);
+
+    Board& Target() { return *m_board; }
+
+private:
+    Connection() = default;
+
+    std::unique_ptr<SimSerialPty> m_pty;
+    std::unique_ptr<Board> m_board;  // after the pty: closed before the board's line goes
+};
+
+// A simulated board with the faults switched on.
+std::shared_ptr<SimBoard> MakeSimBoard(const std::vector<SimFault>& faults);

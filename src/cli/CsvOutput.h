@@ -1,0 +1,30 @@
+#pragma once
+// The samples of a stream as CSV, on standard output or in a file. A file is written under a
+// temporary name beside it and renamed into place at the end, so it appears whole or not at all.
+#include "cli/Board.h"
+
+#include <cstdio>
+#include <string>
+
+class CsvOutput : public SampleSink {
+public:
+    explicit CsvOutput(Reporter& reporter) : m_reporter(reporter) {}
+    // Removes a temporary file that was never committed.
+    ~CsvOutput() override;
+    CsvOutput(const CsvOutput&) = delete;
+    CsvOutput& operator=(const CsvOutput&) = delete;
+
+    // Standard output when path is empty. Writes the header line; false when that fails (reported).
+    bool Open(const std::string& path);
+    bool Put(const SampleRecord& record) override;
+    // Flushes, and for a file syncs and renames it into place; false when that fails (reported).
+    bool Commit();
+
+private:
+    bool Failed();
+
+    Reporter& m_reporter;
+    std::FILE* m_file = nullptr;
+    std::string m_path;
+    std::string m_temporary;
+};

@@ -1,0 +1,127 @@
+#include "cli/HidBoard.h"
+
+#include "cli/StreamProgress.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The controller takes a parameter write only 20 ms after the previous command, as in the window.
+constexpr auto kStepPause = std::chrono::milliseconds(20);
+// Sample polling period of the window's poll thread.
+constexpr auto kPollPause = std::chrono::milliseconds(5);
+
+} // namespace
+
+HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, Reporter& reporter)
+    : m_link(std::move(backend)), m_reporter(reporter), m_controller(*this, reporter)
+{
+}
+
+bool HidBoard::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                          uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+{
+    return m_link.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
+}
+
+bool HidBoard::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                           const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+{
+    return m_link.WriteCommand(opcode, argument, address, length, data, auxByte, auxWord);
+}
+
+ExitCode HidBoard::Enter()
+{
+    if (!m_link.Open())
+        return m_reporter.Fail(ExitCode::Device, "no HID bridge (0483:E75E) found");
+    // A status read that times out fails without a controller message; the fallback text covers it.
+    if (!m_controller.EnterDebug())
+        return m_reporter.Fail(ExitCode::Device, "the board did not enter debug mode");
+    return ExitCode::Ok;
+}
+
+ExitCode HidBoard::Leave(ExitCode result)
+{
+    const bool left = m_controller.ExitDebug();
+    m_link.Close();
+    if (!left && result == ExitCode::Ok)
+        return m_reporter.Fail(ExitCode::Device, "the board did not leave debug mode");
+    return result;
+}
+
+ExitCode HidBoard::ReadTable(BoardTable& table)
+{
+    const ExitCode entered = Enter();
+    if (entered != ExitCode::Ok)
+        return entered;
+    return Leave(ReadInSession(table));
+}
+
+ExitCode HidBoard::ReadInSession(BoardTable& table)
+{
+    if (!m_controller.GetChannel(table.count, table.current))
+        return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
+    // Read twice as the window does: the rows show the second answer.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0)
+            std::this_thread::sleep_for(kStepPause);
+        if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
+            return m_reporter.Fail(ExitCode::Device, "the board did not send its parameters");
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode HidBoard::ApplyTable(const BoardTable& table)
+{
+    std::this_thread::sleep_for(kStepPause);
+    const ExitCode entered = Enter();
+    if (entered != ExitCode::Ok)
+        return entered;
+    // Two writes as the window makes them; the second one decides.
+    std::this_thread::sleep_for(kStepPause);
+    m_controller.SetParameter1(table.count, table.mapping, table.threshold);
+    std::this_thread::sleep_for(kStepPause);
+    ExitCode result = ExitCode::Ok;
+    if (!m_controller.SetParameter1(table.count, table.mapping, table.threshold))
+        result = m_reporter.Fail(ExitCode::Device, "the board did not take the parameters");
+    return Leave(result);
+}
+
+ExitCode HidBoard::Stream(const StreamRequest& request, SampleSink& sink)
+{
+    const ExitCode entered = Enter();
+    if (entered != ExitCode::Ok)
+        return entered;
+    return Leave(StreamInSession(request, sink));
+}
+
+ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sink)
+{
+    BoardTable table;
+    if (!m_controller.GetChannel(table.count, table.current))
+        return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
+    if (request.channel > 0) {
+        if (request.channel > table.count) {
+            return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +
+                                                        ": the board has " + std::to_string(table.count) +
+                                                        " channels");
+        }
+        if (!m_controller.SetChannel(request.channel))
+            return m_reporter.Fail(ExitCode::Device, "the board did not switch channels");
+        table.current = request.channel;
+    }
+    StreamProgress progress(request);
+    while (!progress.Done()) {
+        std::this_thread::sleep_for(kPollPause);
+        SampleRecord record;
+        if (!m_controller.ReadSample(record.touchMask, record.sample))
+            return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
+        record.timeMs = progress.ElapsedMs();
+        record.channel = table.current;
+        if (!sink.Put(record))
+            return ExitCode::File;
+        progress.Counted();
+    }
+    return ExitCode::Ok;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A board behind the HID bridge, driven by the controller commands the window uses.
+#include "cli/Board.h"
+#include "device/UsbMassStorage.h"
+
+#include <memory>
+
+class HidBoard : public Board, private CommandLink {
+public:
+    HidBoard(std::shared_ptr<HidBackend> backend, Reporter& reporter);
+
+    ExitCode ReadTable(BoardTable& table) override;
+    ExitCode ApplyTable(const BoardTable& table) override;
+    ExitCode Stream(const StreamRequest& request, SampleSink& sink) override;
+
+private:
+    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+
+    // Finds the bridge and puts the controller into debug mode.
+    ExitCode Enter();
+    // ExitDebug, whatever happened before; a failure to leave turns a success into a device error.
+    ExitCode Leave(ExitCode result);
+    ExitCode ReadInSession(BoardTable& table);
+    ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
+
+    UsbMassStorage m_link;
+    Reporter& m_reporter;
+    TouchController m_controller;
+};

@@ -1,0 +1,47 @@
+#include "cli/Reporter.h"
+
+namespace {
+
+const char* const kPrefix = "touchtuner-cli: ";
+
+// The controller's texts start with a blank and may break the line before the sentence.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+        if (c == ' ' && (line.empty() || line.back() == ' '))
+            continue;
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+void Reporter::ReportStatus(const std::string& text, bool)
+{
+    m_detail = OneLine(text);
+}
+
+ExitCode Reporter::Fail(ExitCode code, const std::string& text)
+{
+    if (!m_failed) {
+        m_failed = true;
+        std::string line = kPrefix + text;
+        if (!m_detail.empty())
+            line += " (" + m_detail + ")";
+        std::fprintf(m_err, "%s\n", line.c_str());
+        std::fflush(m_err);
+    }
+    m_detail.clear();
+    return code;
+}
+
+void Reporter::Warn(const std::string& text)
+{
+    std::fprintf(m_err, "%swarning: %s\n", kPrefix, text.c_str());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The program's one voice on standard error. A script reads one line per failure, so only the
+// first failure of a run is printed; what the controller said about it goes in brackets behind it.
+#include "debug/TouchController.h"
+
+#include <cstdio>
+#include <string>
+
+// Exit codes scripts can tell apart.
+enum class ExitCode {
+    Ok = 0,
+    Usage = 2,   // options, lists, values
+    Device = 3,  // no bridge, port, reply, status, lost link
+    File = 4,    // output not writable, table file unreadable
+};
+
+class Reporter : public StatusSink {
+public:
+    explicit Reporter(std::FILE* err) : m_err(err) {}
+
+    // The controller's failure texts: kept as the detail of the next Fail.
+    void ReportStatus(const std::string& text, bool error) override;
+    // Prints "touchtuner-cli: text" unless a failure was printed already; returns code.
+    ExitCode Fail(ExitCode code, const std::string& text);
+    // A line that is not a failure (dropped samples and the like).
+    void Warn(const std::string& text);
+
+private:
+    std::FILE* m_err;
+    std::string m_detail;
+    bool m_failed = false;
+};

@@ -1,0 +1,246 @@
+#include "cli/SerialBoard.h"
+
+#include "cli/StreamProgress.h"
+
+#include <thread>
+
+namespace {
+
+// The board keeps each parameter frame only 30 ms after the previous one, as in the window.
+constexpr auto kParamFramePause = std::chrono::milliseconds(30);
+// After the table, a sample frame names the streamed channel; the board sends one every 5 ms.
+constexpr auto kCurrentChannelGrace = std::chrono::milliseconds(300);
+constexpr auto kStreamWake = std::chrono::milliseconds(50);
+// Samples waiting for a slow output; past this the oldest are dropped rather than memory grown.
+constexpr size_t kMaxQueuedSamples = 8192;
+
+} // namespace
+
+SerialBoard::SerialBoard(std::string device, int baud, Reporter& reporter)
+    : m_device(std::move(device)), m_baud(baud), m_reporter(reporter)
+{
+    m_port.SetReceivers([this](const uint8_t* data, size_t size) { m_recognizer.Feed(data, size, *this); },
+                        [this] { OnLost(); });
+}
+
+SerialBoard::~SerialBoard()
+{
+    m_port.StopReader();
+    m_port.Close();
+}
+
+void SerialBoard::OnChannelSettings(const ChannelSettingsFrame& frame)
+{
+    // Indices past the table's rows are dropped: they must never write outside it.
+    if (frame.channelIndex >= kChannelRows)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_table.mapping[frame.channelIndex] = frame.mapping;
+    m_table.threshold[frame.channelIndex] = frame.threshold;
+    m_settingsSeen.set(frame.channelIndex);
+    m_changed.notify_all();
+}
+
+void SerialBoard::OnChannelCount(const ChannelCountFrame& frame)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (frame.count < 0 || frame.count > kChannelRows)
+        m_badCount = frame.count;
+    else
+        m_table.count = frame.count;
+    m_countSeen = true;
+    m_changed.notify_all();
+}
+
+void SerialBoard::OnSample(const SampleFrame& frame)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_table.current = frame.channelIndex + 1;
+    if (m_samples.size() == kMaxQueuedSamples) {
+        m_samples.pop_front();
+        ++m_droppedSamples;
+    }
+    m_samples.push_back({Clock::now(), frame});
+    m_changed.notify_all();
+}
+
+void SerialBoard::OnLost()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_lost = true;
+    m_changed.notify_all();
+}
+
+ExitCode SerialBoard::Open()
+{
+    if (!m_port.Open(m_device, m_baud, 'N', 8, 1)) {
+        return m_reporter.Fail(ExitCode::Device, "cannot open serial port " + m_device + " at " +
+                                                     std::to_string(m_baud) + " baud");
+    }
+    return ExitCode::Ok;
+}
+
+bool SerialBoard::Send(const SerialFrame& frame)
+{
+    uint8_t bytes[kMaxFrameBytes];
+    const size_t size = EncodeSerialFrame(frame, bytes);
+    return m_port.Write(bytes, size);
+}
+
+ExitCode SerialBoard::BeginSession()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_table = BoardTable{};
+        m_countSeen = false;
+        m_badCount = 0;
+        m_settingsSeen.reset();
+        m_lost = false;
+        m_samples.clear();
+        m_droppedSamples = 0;
+    }
+    m_recognizer.Reset();
+    const ExitCode opened = Open();
+    if (opened != ExitCode::Ok)
+        return opened;
+    m_port.StartReader();
+    if (!Send(MakeStartFrame())) {
+        EndSession();
+        return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    }
+    return ExitCode::Ok;
+}
+
+void SerialBoard::EndSession()
+{
+    Send(MakeStopFrame());
+    m_port.StopReader();
+    m_port.Close();
+}
+
+ExitCode SerialBoard::AwaitTable(BoardTable& table)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    const auto complete = [this] {
+        if (!m_countSeen || m_badCount != 0)
+            return false;
+        for (int i = 0; i < m_table.count; ++i) {
+            if (!m_settingsSeen.test(static_cast<size_t>(i)))
+                return false;
+        }
+        return true;
+    };
+    m_changed.wait_for(lock, std::chrono::milliseconds(kBoardReplyLimitMs),
+                       [&] { return m_lost || m_badCount != 0 || complete(); });
+    if (m_lost)
+        return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    if (m_badCount != 0) {
+        return m_reporter.Fail(ExitCode::Device, "the board reports " + std::to_string(m_badCount) +
+                                                     " channels; at most 10 are supported");
+    }
+    if (!complete()) {
+        return m_reporter.Fail(ExitCode::Device, "no complete channel table from the board within " +
+                                                     std::to_string(kBoardReplyLimitMs / 1000) + " s");
+    }
+    m_changed.wait_for(lock, kCurrentChannelGrace, [this] { return m_lost || m_table.current > 0; });
+    table = m_table;
+    return ExitCode::Ok;
+}
+
+ExitCode SerialBoard::ReadTable(BoardTable& table)
+{
+    const ExitCode begun = BeginSession();
+    if (begun != ExitCode::Ok)
+        return begun;
+    const ExitCode result = AwaitTable(table);
+    EndSession();
+    return result;
+}
+
+ExitCode SerialBoard::ApplyTable(const BoardTable& table)
+{
+    const ExitCode opened = Open();
+    if (opened != ExitCode::Ok)
+        return opened;
+    ExitCode result = ExitCode::Ok;
+    for (int i = 0; i < table.count && result == ExitCode::Ok; ++i) {
+        const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
+                                                 static_cast<uint16_t>(table.threshold[i]));
+        if (!Send(frame))
+            result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+        std::this_thread::sleep_for(kParamFramePause);
+    }
+    if (result == ExitCode::Ok && !Send(MakeParamDoneFrame()))
+        result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    m_port.Close();
+    return result;
+}
+
+ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)
+{
+    const ExitCode begun = BeginSession();
+    if (begun != ExitCode::Ok)
+        return begun;
+    const ExitCode result = StreamInSession(request, sink);
+    EndSession();
+    if (m_droppedSamples > 0)
+        m_reporter.Warn(std::to_string(m_droppedSamples) + " samples dropped: the output was too slow");
+    return result;
+}
+
+ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& sink)
+{
+    if (request.channel > 0) {
+        BoardTable table;
+        const ExitCode known = AwaitTable(table);
+        if (known != ExitCode::Ok)
+            return known;
+        if (request.channel > table.count) {
+            return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +
+                                                        ": the board has " + std::to_string(table.count) +
+                                                        " channels");
+        }
+        if (!Send(MakeSelectChannelFrame(static_cast<uint16_t>(request.channel - 1))))
+            return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    }
+    {
+        // Samples from before the start (and the channel switch) are not part of the stream.
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_samples.clear();
+    }
+    StreamProgress progress(request);
+    std::deque<TimedSample> batch;
+    while (!progress.Done()) {
+        bool lost = false;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_changed.wait_for(lock, kStreamWake, [this] { return m_lost || !m_samples.empty(); });
+            batch.swap(m_samples);
+            lost = m_lost;
+        }
+        for (const TimedSample& timed : batch) {
+            const int channel = timed.frame.channelIndex + 1;
+            // Frames already on the line when the channel changed belong to the old channel.
+            if (request.channel > 0 && channel != request.channel)
+                continue;
+            progress.Heard();
+            if (progress.Done())
+                break;
+            SampleRecord record;
+            record.timeMs = progress.ElapsedMsAt(timed.arrived);
+            record.channel = channel;
+            record.sample = timed.frame.sample;
+            record.touchMask = timed.frame.touchMask;
+            if (!sink.Put(record))
+                return ExitCode::File;
+            progress.Counted();
+        }
+        batch.clear();
+        if (lost)
+            return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+        if (progress.SilentMs() > static_cast<uint64_t>(kBoardReplyLimitMs))
+            return m_reporter.Fail(ExitCode::Device, "no samples from the board within " +
+                                                         std::to_string(kBoardReplyLimitMs / 1000) + " s");
+    }
+    return ExitCode::Ok;
+}

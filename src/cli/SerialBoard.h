@@ -1,0 +1,62 @@
+#pragma once
+// A board on a serial port: the session frames of the window, with the reader thread's frames
+// collected here until the command has what it waits for.
+#include "cli/Board.h"
+#include "device/SerialPort.h"
+
+#include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+
+class SerialBoard : public Board, private DeviceFrameHandler {
+public:
+    SerialBoard(std::string device, int baud, Reporter& reporter);
+    ~SerialBoard() override;
+
+    ExitCode ReadTable(BoardTable& table) override;
+    ExitCode ApplyTable(const BoardTable& table) override;
+    ExitCode Stream(const StreamRequest& request, SampleSink& sink) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct TimedSample {
+        Clock::time_point arrived;
+        SampleFrame frame;
+    };
+
+    // Reader thread.
+    void OnChannelSettings(const ChannelSettingsFrame& frame) override;
+    void OnChannelCount(const ChannelCountFrame& frame) override;
+    void OnSample(const SampleFrame& frame) override;
+    void OnLost();
+
+    ExitCode Open();
+    // The frame's bytes through a write that says when the port is gone.
+    bool Send(const SerialFrame& frame);
+    // Opens the port, starts the reader and asks the board to stream.
+    ExitCode BeginSession();
+    // Stop frame while the port is still open, then the reader and the port.
+    void EndSession();
+    // Waits until the count and the settings of every counted channel are in.
+    ExitCode AwaitTable(BoardTable& table);
+    ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
+
+    const std::string m_device;
+    const int m_baud;
+    Reporter& m_reporter;
+    SerialPort m_port;
+    SerialFrameRecognizer m_recognizer;  // reader thread only
+
+    std::mutex m_lock;  // guards the members below
+    std::condition_variable m_changed;
+    BoardTable m_table;
+    bool m_countSeen = false;
+    int m_badCount = 0;  // a count outside 0..10 announced by the board
+    std::bitset<kChannelRows> m_settingsSeen;
+    bool m_lost = false;
+    std::deque<TimedSample> m_samples;
+    uint64_t m_droppedSamples = 0;
+};
