@@ -16,7 +16,6 @@ void MainFrame::OnExportParameters(wxCommandEvent&)
 
 void MainFrame::ExportParameterHeader(wxCommandEvent&)
 {
-    const std::string header = BuildParameterHeader(m_channelCount, m_channelMap, m_threshold);
     wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "All Files (*.h)|*.h",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
@@ -24,7 +23,13 @@ void MainFrame::ExportParameterHeader(wxCommandEvent&)
     wxFileName path(dialog.GetPath());
     if (!path.HasExt())
         path.SetExt("h");
+    WriteParameterHeader(path.GetFullPath());
+}
+
+void MainFrame::WriteParameterHeader(const wxString& path)
+{
+    const std::string header = BuildParameterHeader(m_channelCount, m_channelMap, m_threshold);
     // An empty text means the GBK conversion was not available: never write that as a header.
-    if (header.empty() || !WriteFileAtomically(path.GetFullPath().ToStdString(wxConvFile), header))
+    if (header.empty() || !WriteFileAtomically(path.ToStdString(wxConvFile), header))
         ReportStatus(Tr(">> 参数文件导出失败！"), true);
 }

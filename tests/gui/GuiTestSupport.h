@@ -109,6 +109,11 @@ struct MainFrameProbe {
     }
     wxMenuItem* userManualItem() { return f.m_menuItemUserManual; }
     wxMenuItem* aboutItem() { return f.m_menuItemAbout; }
+
+    // Sessions, acquisition, apply, export, channel selection and auto threshold.
+    bool serialReaderRunning() const { return f.m_serialLink.ReaderRunning(); }
+    bool serialPortOpen() const { return f.m_serialLink.IsOpen(); }
+    void WriteParameterHeader(const wxString& path) { f.WriteParameterHeader(path); }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

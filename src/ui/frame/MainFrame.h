@@ -163,6 +163,8 @@ private:
     void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
+    // The export's work once a path is chosen (kept apart from the modal dialog).
+    void WriteParameterHeader(const wxString& path);
 
     // StatusSink and DeviceFrameHandler faces.
     void ReportStatus(const std::string& text, bool error) override;
