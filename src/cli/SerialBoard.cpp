@@ -8,6 +8,8 @@ namespace {
 
 // The board keeps each parameter frame only 30 ms after the previous one, as in the window.
 constexpr auto kParamFramePause = std::chrono::milliseconds(30);
+// The next open purges the line: the done frame must have been taken off it by then.
+constexpr auto kParamDoneSettle = std::chrono::milliseconds(100);
 // After the table, a sample frame names the streamed channel; the board sends one every 5 ms.
 constexpr auto kCurrentChannelGrace = std::chrono::milliseconds(300);
 constexpr auto kStreamWake = std::chrono::milliseconds(50);
@@ -170,8 +172,12 @@ ExitCode SerialBoard::ApplyTable(const BoardTable& table)
             result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
         std::this_thread::sleep_for(kParamFramePause);
     }
-    if (result == ExitCode::Ok && !Send(MakeParamDoneFrame()))
-        result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    if (result == ExitCode::Ok) {
+        if (Send(MakeParamDoneFrame()))
+            std::this_thread::sleep_for(kParamDoneSettle);
+        else
+            result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+    }
     m_port.Close();
     return result;
 }
@@ -219,11 +225,11 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
             lost = m_lost;
         }
         for (const TimedSample& timed : batch) {
+            progress.Heard();
             const int channel = timed.frame.channelIndex + 1;
             // Frames already on the line when the channel changed belong to the old channel.
             if (request.channel > 0 && channel != request.channel)
                 continue;
-            progress.Heard();
             if (progress.Done())
                 break;
             SampleRecord record;

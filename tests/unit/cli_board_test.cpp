@@ -1,0 +1,264 @@
+// touchtuner-cli against the simulated board on both links: each command does to the board what
+// the window does, and prints or writes what the board holds.
+#include "cli_board.h"
+#include "cli_process.h"
+
+#include "params/ParameterHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+using namespace clitest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kFactoryText = "1 TK0 60\n2 TK1 70\n3 TK2 80\n4 TK3 90\n";
+const char* const kCsvHeader = "time_ms,channel,sample,touch_mask";
+
+class CliBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(CliProgram()).empty())
+            GTEST_SKIP() << "touchtuner-cli was not built";
+    }
+};
+
+struct CsvRow {
+    long long timeMs = 0;
+    int channel = 0;
+    int sample = 0;
+    long touchMask = 0;
+};
+
+// The rows after the header; fails the test on a line that is not four integers.
+std::vector<CsvRow> ParseCsv(const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(text);
+    std::vector<CsvRow> rows;
+    if (lines.empty()) {
+        ADD_FAILURE() << "no header";
+        return rows;
+    }
+    EXPECT_EQ(lines[0], kCsvHeader);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        CsvRow row;
+        char c1 = 0, c2 = 0, c3 = 0;
+        in >> row.timeMs >> c1 >> row.channel >> c2 >> row.sample >> c3 >> row.touchMask;
+        EXPECT_TRUE(in && c1 == ',' && c2 == ',' && c3 == ',' && in.peek() == EOF) << lines[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ExpectStreamOfChannel(const std::vector<CsvRow>& rows, size_t count, int channel)
+{
+    ASSERT_EQ(rows.size(), count);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].channel, channel) << "row " << i;
+        if (i > 0) {
+            EXPECT_GE(rows[i].timeMs, rows[i - 1].timeMs) << "row " << i;
+        }
+    }
+    EXPECT_GT(rows.back().timeMs, rows.front().timeMs);
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::string> link;
+};
+
+const LinkCase kLinks[] = {
+    {"hid", {"--sim"}},
+    {"serial", {"--sim-serial"}},
+    // The serial path must rebuild frames cut at chunk borders and skip stray bytes.
+    {"serial_garbled", {"--sim-serial", "--sim-fault", "garbage", "--sim-fault", "split"}},
+};
+
+class CliLinkTest : public CliBoardTest, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    std::vector<std::string> Args(std::vector<std::string> command, const std::vector<std::string>& more = {}) const
+    {
+        command.insert(command.end(), GetParam().link.begin(), GetParam().link.end());
+        command.insert(command.end(), more.begin(), more.end());
+        return command;
+    }
+};
+
+TEST_P(CliLinkTest, ReadPrintsTheBoardsTable)
+{
+    const CliOutcome text = RunCli(Args({"read"}));
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, kFactoryText);
+    EXPECT_EQ(text.err, "");
+
+    const CliOutcome json = RunCli(Args({"read"}, {"--json"}));
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"channels\":[{\"channel\":1,\"mapping\":0,\"threshold\":60},"
+                        "{\"channel\":2,\"mapping\":1,\"threshold\":70},"
+                        "{\"channel\":3,\"mapping\":2,\"threshold\":80},"
+                        "{\"channel\":4,\"mapping\":3,\"threshold\":90}],\"current\":1}\n");
+}
+
+TEST_P(CliLinkTest, ApplyChangesTheBoardAndVerifyReadsItBack)
+{
+    TempFolder folder;
+    WriteWholeFile(folder.Path("table.csv"), "5,30\r\n\n2,255\n");
+    const std::vector<std::vector<std::string>> sources = {
+        {"--map", "5,2", "--threshold", "30,255"},
+        {"--table", folder.Path("table.csv")},
+    };
+    for (const auto& source : sources) {
+        std::vector<std::string> more = source;
+        more.push_back("--verify");
+        const CliOutcome outcome = RunCli(Args({"apply"}, more));
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        // The two written channels changed; the board's other channels kept their values.
+        EXPECT_EQ(outcome.out, "1 TK5 30\n2 TK2 255\n3 TK2 80\n4 TK3 90\n") << source[0];
+    }
+}
+
+TEST_P(CliLinkTest, StreamGivesTheRequestedSamplesOfTheChannel)
+{
+    const CliOutcome out = RunCli(Args({"stream"}, {"--channel", "2", "--samples", "20"}));
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    ExpectStreamOfChannel(ParseCsv(out.out), 20, 2);
+
+    TempFolder folder;
+    const CliOutcome file = RunCli(Args({"stream"}, {"--samples", "15", "--csv", folder.Path("log.csv")}));
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_EQ(file.out, "");
+    ExpectStreamOfChannel(ParseCsv(ReadWholeFile(folder.Path("log.csv"))), 15, 1);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"log.csv"});
+}
+
+TEST_P(CliLinkTest, ExportFromTheBoardWritesTheWindowsHeader)
+{
+    TempFolder folder;
+    const CliOutcome outcome = RunCli(Args({"export"}, {"-o", folder.Path("para.h")}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    ChannelValues mapping{0, 1, 2, 3};
+    ChannelValues threshold{60, 70, 80, 90};
+    EXPECT_EQ(ReadWholeFile(folder.Path("para.h")), BuildParameterHeader(4, mapping, threshold));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, CliLinkTest, ::testing::ValuesIn(kLinks),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// A board the test owns on a pseudo-terminal, opened by name: non-factory values must come through.
+TEST_F(CliBoardTest, SerialPortByNameReadsAndWritesTheBoard)
+{
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    target.board->SetChannelCount(3);
+    target.board->SetParameters(1, 7, 123);
+    target.board->SetCurrentChannelIndex(2);
+
+    const CliOutcome read = RunCli({"read", "--serial", target.path, "--baud", "57600", "--json"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, "{\"channels\":[{\"channel\":1,\"mapping\":0,\"threshold\":60},"
+                        "{\"channel\":2,\"mapping\":7,\"threshold\":123},"
+                        "{\"channel\":3,\"mapping\":2,\"threshold\":80}],\"current\":3}\n");
+    // The stop frame went out before the port closed.
+    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s));
+
+    const CliOutcome apply = RunCli({"apply", "--serial", target.path, "--map", "9,0,4", "--threshold", "31,254,100"});
+    EXPECT_EQ(apply.exitCode, 0) << apply.err;
+    EXPECT_TRUE(WaitFor([&] { return target.board->Mapping(0) == 9 && target.board->Threshold(2) == 100; }, 2s));
+    EXPECT_EQ(target.board->Threshold(0), 31);
+    EXPECT_EQ(target.board->Mapping(1), 0);
+    EXPECT_EQ(target.board->Threshold(1), 254);
+    EXPECT_EQ(target.board->Mapping(2), 4);
+}
+
+// The exact frames of a serial apply, and none at all for a table that fails the range check.
+TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
+{
+    struct Case {
+        std::vector<std::string> table;
+        int exitCode;
+        std::vector<uint8_t> line;
+    };
+    const Case cases[] = {
+        {{"--map", "5,1", "--threshold", "50,70"}, 0,
+         {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
+          0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x46, 0x00,
+          0x55, 0x56, 0x04, 0x04}},
+        {{"--map", "5,1,2", "--threshold", "50,70,29"}, 2, {}},
+        {{"--map", "5", "--threshold", "256"}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        BareLine line;
+        ASSERT_FALSE(line.Path().empty());
+        std::vector<std::string> args{"apply", "--serial", line.Path()};
+        args.insert(args.end(), c.table.begin(), c.table.end());
+        const CliOutcome outcome = RunCli(args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+        EXPECT_EQ(line.Received(), c.line) << c.table[3];
+    }
+}
+
+TEST_F(CliBoardTest, StreamEndsTheSessionOnASignal)
+{
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    CliProcess stream({"stream", "--serial", target.path});
+    ASSERT_TRUE(WaitFor([&] { return Lines(stream.OutSoFar()).size() > 5; }, 10s));
+    EXPECT_TRUE(target.board->InDebugMode());
+    stream.Signal(SIGINT);
+    const CliOutcome outcome = stream.Finish();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_FALSE(target.board->InDebugMode()) << "no stop frame before the port closed";
+    EXPECT_GE(ParseCsv(outcome.out).size(), 5u);
+
+    // A file output is whole after a signal, and only then in its place.
+    TempFolder folder;
+    CliProcess toFile({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+    ASSERT_TRUE(WaitFor([&] { return target.board->InDebugMode(); }, 10s));
+    ASSERT_EQ(folder.Names().size(), 1u);
+    EXPECT_NE(folder.Names()[0], "log.csv");
+    toFile.Signal(SIGTERM);
+    const CliOutcome fileOutcome = toFile.Finish();
+    EXPECT_EQ(fileOutcome.exitCode, 0) << fileOutcome.err;
+    EXPECT_FALSE(target.board->InDebugMode());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"log.csv"});
+    ParseCsv(ReadWholeFile(folder.Path("log.csv")));
+}
+
+TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)
+{
+    struct Case {
+        std::vector<std::string> table;
+        std::string fileText;
+        int count;
+        ChannelValues mapping;
+        ChannelValues threshold;
+    };
+    const Case cases[] = {
+        {{"--map", "0,1", "--threshold", "50,60"}, "", 2, {0, 1}, {50, 60}},
+        // No range check on export: the low 8 bits are written, as the window does.
+        {{"--map", "9,0,3", "--threshold", "300,-7,255"}, "", 3, {9, 0, 3}, {300, -7, 255}},
+        {{"--table"}, "3,255\n", 1, {3}, {255}},
+        {{"--map", "0,1,2,3,4,5,6,7,8,9", "--threshold", "30,31,32,33,34,35,36,37,38,39"}, "", 10,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::vector<std::string> args{"export", "-o", folder.Path("para.h")};
+        args.insert(args.end(), c.table.begin(), c.table.end());
+        if (!c.fileText.empty()) {
+            WriteWholeFile(folder.Path("table.csv"), c.fileText);
+            args.push_back(folder.Path("table.csv"));
+        }
+        const CliOutcome outcome = RunCli(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(ReadWholeFile(folder.Path("para.h")), BuildParameterHeader(c.count, c.mapping, c.threshold))
+            << c.count << " channels";
+    }
+}
+
+} // namespace

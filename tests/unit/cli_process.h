@@ -1,0 +1,60 @@
+#pragma once
+// touchtuner-cli as a child process for the tests: arguments in, exit code and both outputs back.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace clitest {
+
+// The program's path, empty when the target was not built.
+const char* CliProgram();
+
+// Polls condition until it holds or the time is up; returns its last value.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// A fresh folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    std::vector<std::string> Names() const;
+
+private:
+    std::string m_path;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+struct CliOutcome {
+    int exitCode = -1;  // -1: did not exit in time (killed)
+    std::string out;
+    std::string err;
+};
+
+class CliProcess {
+public:
+    explicit CliProcess(const std::vector<std::string>& args);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    std::string OutSoFar() const;
+    void Signal(int signal);
+    // Waits for the exit; a child still running after the timeout is killed.
+    CliOutcome Finish(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+    TempFolder m_folder;
+    pid_t m_pid = -1;
+};
+
+CliOutcome RunCli(const std::vector<std::string>& args);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+} // namespace clitest
