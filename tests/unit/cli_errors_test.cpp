@@ -1,0 +1,181 @@
+// touchtuner-cli's failures: one line on standard error, an exit code per kind (2 usage, 3 device,
+// 4 file), and nothing sent to the board or left half-written on disk.
+#include "cli_board.h"
+#include "cli_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace clitest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CliErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(CliProgram()).empty())
+            GTEST_SKIP() << "touchtuner-cli was not built";
+    }
+};
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string message;  // part of the error line
+};
+
+void ExpectFailures(const std::vector<ErrorCase>& cases, int exitCode)
+{
+    for (const ErrorCase& c : cases) {
+        std::string command;
+        for (const std::string& arg : c.args)
+            command += arg + " ";
+        const CliOutcome outcome = RunCli(c.args);
+        EXPECT_EQ(outcome.exitCode, exitCode) << command << "\n" << outcome.err;
+        ASSERT_EQ(Lines(outcome.err).size(), 1u) << command << "\n" << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("touchtuner-cli: ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << command << "\n" << outcome.err;
+    }
+}
+
+TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
+{
+    TempFolder folder;
+    WriteWholeFile(folder.Path("bad.csv"), "1,50\n2;60\n");
+    WriteWholeFile(folder.Path("empty.csv"), "\n\n");
+    const std::string out = folder.Path("out.h");
+    ExpectFailures(
+        {
+            {{"read", "--sim", "--bogus"}, "--bogus"},
+            {{}, "subcommand"},
+            {{"read"}, "choose the board"},
+            {{"read", "--sim", "--usb"}, "choose one of"},
+            {{"read", "--sim", "--baud", "9600"}, "--baud goes with"},
+            {{"read", "--usb", "--sim-fault", "status"}, "--sim-fault goes with"},
+            {{"read", "--sim", "--sim-fault", "melted"}, "unknown fault"},
+            {{"export", "-o", out, "--map", "0,,1", "--threshold", "50,60,70"}, "mapping '' is not a whole number"},
+            {{"export", "-o", out, "--map", "0,1,", "--threshold", "50,60,"}, "channel 3: mapping ''"},
+            {{"export", "-o", out, "--map", "0,1", "--threshold", "50"}, "--map has 2 values but --threshold has 1"},
+            {{"export", "-o", out, "--map", "0,1,2,3,4,5,6,7,8,9,0", "--threshold", "1,1,1,1,1,1,1,1,1,1,1"},
+             "11 channels"},
+            {{"export", "-o", out, "--map", "0,1", "--threshold", "50,6O"}, "channel 2: threshold '6O'"},
+            {{"export", "-o", out, "--map", "0,1", "--threshold", "50,99999999999"}, "threshold '99999999999'"},
+            {{"export", "-o", out, "--map", "10", "--threshold", "50"}, "not a TK channel"},
+            {{"export", "-o", out, "--map", "-1", "--threshold", "50"}, "not a TK channel"},
+            {{"export", "-o", out, "--map", "0"}, "--map and --threshold go together"},
+            {{"export", "-o", out, "--sim", "--map", "0", "--threshold", "50"}, "give the table once"},
+            {{"export", "--sim"}, "--output"},
+            {{"export", "-o", out, "--table", folder.Path("bad.csv")}, "bad.csv:2: expected 'mapping,threshold'"},
+            {{"export", "-o", out, "--table", folder.Path("empty.csv")}, "no channels"},
+            {{"apply", "--sim"}, "give the table"},
+            // The range check runs before the board is looked for: an unplugged board is never reached.
+            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1,2", "--threshold", "50,29"}, "通道2 : "},
+            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1", "--threshold", "256"}, "通道1 : "},
+            {{"stream", "--sim", "--channel", "11"}, "--channel"},
+            {{"stream", "--sim", "--seconds", "1", "--samples", "5"}, "excludes"},
+            {{"stream", "--sim", "--samples", "many"}, "--samples"},
+            // Known only once the board has said how many channels it has.
+            {{"stream", "--sim", "--channel", "5"}, "--channel 5: the board has 4 channels"},
+            {{"stream", "--sim-serial", "--channel", "5"}, "--channel 5: the board has 4 channels"},
+        },
+        2);
+    EXPECT_EQ(folder.Names().size(), 2u) << "a refused export wrote a file";
+}
+
+TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
+{
+    ExpectFailures(
+        {
+            {{"read", "--sim", "--sim-fault", "unplug"}, "no HID bridge (0483:E75E) found"},
+            {{"read", "--sim", "--sim-fault", "no-reply"}, "did not enter debug mode"},
+            {{"read", "--sim", "--sim-fault", "late-reply"}, "did not enter debug mode"},
+            {{"read", "--sim", "--sim-fault", "status"}, "(Error Code: 05. Enter the debug failed.)"},
+            {{"read", "--sim", "--sim-fault", "wrong-signature"}, "did not report its channels"},
+            {{"apply", "--sim", "--sim-fault", "status", "--map", "1", "--threshold", "50"}, "Error Code: 05."},
+            {{"stream", "--sim", "--sim-fault", "no-reply", "--samples", "3"}, "did not enter debug mode"},
+            {{"export", "--sim", "--sim-fault", "unplug", "-o", "/tmp/never-written.h"}, "no HID bridge"},
+            {{"read", "--serial", "/dev/touchtuner-no-such-port"}, "cannot open serial port /dev/touchtuner-no-such-port"},
+            {{"read", "--sim-serial", "--sim-fault", "no-reply"}, "no complete channel table"},
+            {{"read", "--sim-serial", "--sim-fault", "count-above-10"}, "reports 12 channels"},
+            {{"read", "--sim-serial", "--sim-fault", "index-above-20"}, "no complete channel table"},
+            {{"read", "--sim-serial", "--sim-fault", "unplug"}, "lost"},
+            {{"stream", "--sim-serial", "--sim-fault", "no-reply", "--samples", "3"}, "no samples from the board"},
+        },
+        3);
+}
+
+// A port that hangs up mid-stream ends the run with a device error and leaves no file behind.
+TEST_F(CliErrorTest, PortLostMidStreamLeavesNoFile)
+{
+    SimSerialPty::Options options;
+    options.unplugAfterMs = 300;
+    PtyBoard target(options);
+    ASSERT_FALSE(target.path.empty());
+    TempFolder folder;
+    const CliOutcome outcome = RunCli({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
+    EXPECT_NE(outcome.err.find("lost"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(CliErrorTest, OutputThatCannotBeWrittenExitsWithFour)
+{
+    TempFolder folder;
+    // Root writes anywhere, but not below a regular file.
+    WriteWholeFile(folder.Path("plain"), "x");
+    const std::string blocked = folder.Path("plain") + "/out";
+    ExpectFailures(
+        {
+            {{"export", "--map", "0", "--threshold", "50", "-o", blocked}, "cannot write " + blocked},
+            {{"export", "--sim", "-o", blocked}, "cannot write"},
+            {{"export", "--table", folder.Path("missing.csv"), "-o", folder.Path("x.h")}, "cannot read table file"},
+            {{"apply", "--sim", "--table", folder.Path("missing.csv")}, "cannot read table file"},
+        },
+        4);
+
+    // The stream's output is made before the board is touched: nothing goes on the line.
+    BareLine line;
+    ASSERT_FALSE(line.Path().empty());
+    const CliOutcome stream = RunCli({"stream", "--serial", line.Path(), "--samples", "3", "--csv", blocked});
+    EXPECT_EQ(stream.exitCode, 4) << stream.err;
+    EXPECT_TRUE(line.Received().empty());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(CliErrorTest, PortsListsOnlyBridgesAndSerialPorts)
+{
+    const CliOutcome sim = RunCli({"ports", "--sim"});
+    EXPECT_EQ(sim.exitCode, 0) << sim.err;
+    EXPECT_EQ(sim.out, "usb sim:bridge\n");
+
+    const CliOutcome unplugged = RunCli({"ports", "--sim", "--sim-fault", "unplug"});
+    EXPECT_EQ(unplugged.exitCode, 0) << unplugged.err;
+    EXPECT_EQ(unplugged.out, "");
+
+    // The machine's own devices: whatever is there, every line names a kind and a path.
+    const CliOutcome machine = RunCli({"ports"});
+    EXPECT_EQ(machine.exitCode, 0) << machine.err;
+    for (const std::string& entry : Lines(machine.out)) {
+        EXPECT_TRUE(entry.rfind("serial /dev/", 0) == 0 || entry.rfind("usb /", 0) == 0) << entry;
+    }
+}
+
+TEST_F(CliErrorTest, EveryCommandHasHelp)
+{
+    struct Case {
+        const char* command;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"ports", "--sim"},           {"read", "--json"},
+        {"apply", "--verify"},        {"stream", "no spike filter"},
+        {"export", "--output"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome outcome = RunCli({c.command, "--help"});
+        EXPECT_EQ(outcome.exitCode, 0) << c.command;
+        EXPECT_NE(outcome.out.find(c.mentions), std::string::npos) << c.command << "\n" << outcome.out;
+    }
+}
+
+} // namespace
