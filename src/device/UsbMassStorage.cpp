@@ -101,6 +101,15 @@ bool UsbMassStorage::WriteReport(uint8_t* report)
     return m_device->Write(report, kReportSize) >= 0;
 }
 
+void UsbMassStorage::DiscardLateReplies()
+{
+    // A reply that came after its exchange gave up still waits in the input queue; it must never
+    // be taken for the answer to the next command. Bounded, so a chattering device cannot hold us.
+    uint8_t late[kReportSize];
+    for (int i = 0; i < kMaxLateReplies && m_device->Read(late, kReportSize - 1, 0) > 0; ++i) {
+    }
+}
+
 bool UsbMassStorage::ReadReport(uint8_t* report)
 {
     if (!m_device)
@@ -113,6 +122,9 @@ bool UsbMassStorage::ReadCommand(uint8_t opcode, uint16_t argument, uint32_t add
                                  uint16_t length, uint8_t* data, uint8_t auxByte, uint32_t auxWord)
 {
     std::lock_guard<std::mutex> lock(m_exchangeLock);
+    if (!m_device)
+        return false;
+    DiscardLateReplies();
     Report report = BuildCommandReport(kDirectionRead, opcode, argument, address, length, auxByte,
                                        auxWord);
     if (!WriteReport(report.data()))

@@ -15,6 +15,7 @@ public:
     static constexpr size_t kReportSize = 65;
     static constexpr size_t kMaxPayload = 64;
     static constexpr int kReportTimeoutMs = 100;
+    static constexpr int kMaxLateReplies = 32;
 
     explicit UsbMassStorage(std::shared_ptr<HidBackend> backend = MakeSystemHidBackend());
     virtual ~UsbMassStorage();
@@ -38,6 +39,7 @@ public:
 private:
     bool OpenLocked();
     void CloseLocked();
+    void DiscardLateReplies();
     bool WriteReport(uint8_t* report);
     bool ReadReport(uint8_t* report);
 

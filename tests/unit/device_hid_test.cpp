@@ -24,9 +24,9 @@ struct HidLog {
 class FakeHidDevice : public HidDevice {
 public:
     FakeHidDevice(std::string path, HidLog& log, Report reply, int readResult,
-                  std::chrono::microseconds writePause)
+                  std::chrono::microseconds writePause, int staleReports)
         : m_path(std::move(path)), m_log(log), m_reply(std::move(reply)), m_readResult(readResult),
-          m_writePause(writePause)
+          m_writePause(writePause), m_staleReports(staleReports)
     {
     }
 
@@ -44,6 +44,14 @@ public:
 
     int Read(uint8_t* data, size_t size, int timeoutMs) override
     {
+        // A look without waiting sees only replies that came after their exchange gave up.
+        if (timeoutMs == 0) {
+            if (m_staleReports == 0)
+                return 0;
+            --m_staleReports;
+            std::fill_n(data, size, 0xDD);
+            return static_cast<int>(size);
+        }
         {
             std::lock_guard<std::mutex> lock(m_log.lock);
             m_log.reads.emplace_back(size, timeoutMs);
@@ -61,6 +69,7 @@ private:
     Report m_reply;
     int m_readResult;
     std::chrono::microseconds m_writePause;
+    int m_staleReports;
 };
 
 class FakeHidBackend : public HidBackend {
@@ -70,6 +79,7 @@ public:
     Report reply;
     int readResult = 1;  // > 0: the reply; 0: time-out; < 0: device gone
     std::chrono::microseconds writePause{0};
+    int staleReports = 0;  // late replies already queued when a device is opened
     HidLog log;
 
     std::vector<HidDeviceInfo> Enumerate() override { return devices; }
@@ -82,7 +92,7 @@ public:
             std::lock_guard<std::mutex> lock(log.lock);
             log.opened.push_back(path);
         }
-        return std::make_unique<FakeHidDevice>(path, log, reply, readResult, writePause);
+        return std::make_unique<FakeHidDevice>(path, log, reply, readResult, writePause, staleReports);
     }
 };
 
@@ -272,6 +282,18 @@ TEST_F(DeviceHidTest, ReadCommandFailsWhenUnboundOrTheReplyNeverComes)
         EXPECT_FALSE(m_link.ReadCommand(0x62, 0, 0, 4, data, 0, 0));
         EXPECT_EQ(data[0], 0xEE) << "a failed exchange copies nothing";
     }
+}
+
+TEST_F(DeviceHidTest, ALateReplyIsNeverTakenForTheNextAnswer)
+{
+    // Replies that arrived after their exchange timed out wait in the input queue.
+    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->staleReports = 3;
+    ASSERT_TRUE(m_link.Open());
+    uint8_t data[4] = {};
+    ASSERT_TRUE(m_link.ReadCommand(0x62, 0, 0, 4, data, 0, 0));
+    EXPECT_EQ(data[0], 0xA0);
+    EXPECT_EQ(data[3], 0xA3);
 }
 
 TEST_F(DeviceHidTest, ExchangesFromTwoThreadsNeverInterleave)
