@@ -89,6 +89,11 @@ bool SerialBoard::Send(const SerialFrame& frame)
     return m_port.Write(bytes, size);
 }
 
+ExitCode SerialBoard::PortLost()
+{
+    return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+}
+
 ExitCode SerialBoard::BeginSession()
 {
     {
@@ -108,7 +113,7 @@ ExitCode SerialBoard::BeginSession()
     m_port.StartReader();
     if (!Send(MakeStartFrame())) {
         EndSession();
-        return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+        return PortLost();
     }
     return ExitCode::Ok;
 }
@@ -135,7 +140,7 @@ ExitCode SerialBoard::AwaitTable(BoardTable& table)
     m_changed.wait_for(lock, std::chrono::milliseconds(kBoardReplyLimitMs),
                        [&] { return m_lost || m_badCount != 0 || complete(); });
     if (m_lost)
-        return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+        return PortLost();
     if (m_badCount != 0) {
         return m_reporter.Fail(ExitCode::Device, "the board reports " + std::to_string(m_badCount) +
                                                      " channels; at most 10 are supported");
@@ -169,14 +174,14 @@ ExitCode SerialBoard::ApplyTable(const BoardTable& table)
         const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
                                                  static_cast<uint16_t>(table.threshold[i]));
         if (!Send(frame))
-            result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+            result = PortLost();
         std::this_thread::sleep_for(kParamFramePause);
     }
     if (result == ExitCode::Ok) {
         if (Send(MakeParamDoneFrame()))
             std::this_thread::sleep_for(kParamDoneSettle);
         else
-            result = m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+            result = PortLost();
     }
     m_port.Close();
     return result;
@@ -207,7 +212,7 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
                                                         " channels");
         }
         if (!Send(MakeSelectChannelFrame(static_cast<uint16_t>(request.channel - 1))))
-            return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+            return PortLost();
     }
     {
         // Samples from before the start (and the channel switch) are not part of the stream.
@@ -243,7 +248,7 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
         }
         batch.clear();
         if (lost)
-            return m_reporter.Fail(ExitCode::Device, "serial port " + m_device + " lost");
+            return PortLost();
         if (progress.SilentMs() > static_cast<uint64_t>(kBoardReplyLimitMs))
             return m_reporter.Fail(ExitCode::Device, "no samples from the board within " +
                                                          std::to_string(kBoardReplyLimitMs / 1000) + " s");

@@ -36,6 +36,7 @@ private:
     ExitCode Open();
     // The frame's bytes through a write that says when the port is gone.
     bool Send(const SerialFrame& frame);
+    ExitCode PortLost();
     // Opens the port, starts the reader and asks the board to stream.
     ExitCode BeginSession();
     // Stop frame while the port is still open, then the reader and the port.
