@@ -43,6 +43,7 @@ public:
     void SetClock(Clock clock);
     void SetSleeper(Sleeper sleeper);
 
+    // The board, its controller, the clock and the sleeper, shared with every device opened.
     struct Context;
 
 private:
