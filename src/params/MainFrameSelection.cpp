@@ -35,8 +35,10 @@ void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
         std::this_thread::sleep_for(kSelectFramePause);
         m_serialLink.StartReader();
     }
-    const int32_t channel = m_currentChannel;
-    if (channel >= 1 && channel <= kChannelTableSize)
+    // The line follows the chosen channel: the restarted serial reader may already have set
+    // m_currentChannel from samples of the old channel that waited on the line.
+    const int32_t channel = selection + 1;
+    if (channel <= kChannelTableSize)
         m_shownThreshold = static_cast<int16_t>(m_threshold[channel - 1]);
     DrawThresholdLine(m_shownThreshold);
 }

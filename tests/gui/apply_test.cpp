@@ -1,0 +1,319 @@
+// Writing the channel table back to the board over either link, and the header export's write.
+#include "BoardTestSupport.h"
+
+#include "params/ParameterHeader.h"
+
+#include <wx/filename.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kApplied = ">>> 参数设置成功!";
+
+// The board's end of a pseudo-terminal that the window opens as its port: keeps every byte that
+// arrives with the time it arrived.
+class LineRecorder {
+public:
+    ~LineRecorder()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : {m_master, m_slave}) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+
+    bool Start()
+    {
+        char name[128] = {};
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+            return false;
+        // Raw, or the line discipline would change the bytes on their way.
+        termios settings{};
+        if (tcgetattr(m_slave, &settings) != 0)
+            return false;
+        cfmakeraw(&settings);
+        if (tcsetattr(m_slave, TCSANOW, &settings) != 0)
+            return false;
+        m_path = name;
+        m_thread = std::thread(&LineRecorder::Run, this);
+        return true;
+    }
+
+    const std::string& Path() const { return m_path; }
+
+    std::vector<uint8_t> Bytes() const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_bytes;
+    }
+
+    // When the byte at this offset arrived.
+    Clock::time_point ArrivalOf(size_t offset) const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_arrivals.at(offset);
+    }
+
+private:
+    void Run()
+    {
+        // The recorder's own handle on the slave keeps the line up while the window opens and
+        // closes the port, so the master never reads a hang-up.
+        while (!m_stop) {
+            pollfd pfd{m_master, POLLIN, 0};
+            if (poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN))
+                continue;
+            uint8_t buffer[256];
+            const ssize_t got = read(m_master, buffer, sizeof buffer);
+            const Clock::time_point now = Clock::now();
+            if (got <= 0)
+                continue;
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_bytes.insert(m_bytes.end(), buffer, buffer + got);
+            m_arrivals.insert(m_arrivals.end(), static_cast<size_t>(got), now);
+        }
+    }
+
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_path;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_lock;
+    std::vector<uint8_t> m_bytes;
+    std::vector<Clock::time_point> m_arrivals;
+};
+
+struct TableCase {
+    int8_t count;
+    std::vector<int32_t> mapping;
+    std::vector<int32_t> threshold;
+};
+
+void LoadTable(MainFrameProbe& probe, const TableCase& table)
+{
+    probe.channelCount() = table.count;
+    for (size_t i = 0; i < table.mapping.size(); ++i) {
+        probe.channelMap()[i] = table.mapping[i];
+        probe.threshold()[i] = table.threshold[i];
+    }
+}
+
+struct HidApplyCase {
+    const char* name;
+    TableCase table;
+    bool enterDebugRefused;
+    const char* message;
+    wxColour colour;
+    std::array<uint8_t, 4> blockAfter; // the board's first two channels afterwards
+};
+
+// The board starts with mapping 9, 8 and thresholds 99, 98 in its first two channels.
+const HidApplyCase kHidApplyCases[] = {
+    {"TwoChannels", {2, {3, 1}, {40, 255}}, false, kApplied, kTestGreenBar, {0x03, 0x28, 0x01, 0xFF}},
+    {"ThresholdAbove255",
+     {2, {3, 1}, {40, 256}},
+     false,
+     "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！",
+     kTestErrorBar,
+     {9, 99, 8, 98}},
+    {"NoChannels", {0, {3, 1}, {40, 255}}, false, kApplied, kTestGreenBar, {9, 99, 8, 98}},
+    {"EnterDebugRefused",
+     {2, {3, 1}, {40, 255}},
+     true,
+     " Error Code: 05.\n Enter the debug failed.",
+     kTestErrorBar,
+     {9, 99, 8, 98}},
+};
+
+class HidApplyTest : public HidBoardTest, public ::testing::WithParamInterface<HidApplyCase> {};
+
+TEST_P(HidApplyTest, WritesTheBlockBracketedByDebugMode)
+{
+    const HidApplyCase& c = GetParam();
+    SetBoardTable({{9, 99}, {8, 98}});
+    if (c.enterDebugRefused) {
+        board->Faults().Set(SimFault::NonzeroStatus, true);
+        // Left over from elsewhere: only an exit-debug command would clear it.
+        board->SetDebugMode(true);
+    }
+    LoadTable(*probe, c.table);
+    probe->applyButton()->Enable();
+
+    probe->Click(probe->applyButton());
+
+    EXPECT_EQ(StatusText(), U8(c.message));
+    EXPECT_EQ(StatusColour(), c.colour);
+    const auto block = board->ParameterBlock();
+    EXPECT_EQ((std::array<uint8_t, 4>{block[0], block[1], block[2], block[3]}), c.blockAfter);
+    // Exit-debug follows every apply that got into debug mode, and no other.
+    EXPECT_EQ(board->InDebugMode(), c.enterDebugRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, HidApplyTest, ::testing::ValuesIn(kHidApplyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<uint8_t> ParamFrame(uint8_t index, uint8_t mapping, uint8_t threshold)
+{
+    return {0x55, 0x56, 0x0A, 0x03, index, 0x00, mapping, 0x00, threshold, 0x00};
+}
+
+const std::vector<uint8_t> kParamDone{0x55, 0x56, 0x04, 0x04};
+
+struct SerialApplyCase {
+    const char* name;
+    TableCase table;
+    std::vector<std::vector<uint8_t>> frames; // what the board receives, in order
+    const char* message;                      // null: the bar is left empty and grey
+};
+
+std::vector<SerialApplyCase> SerialApplyCases()
+{
+    return {
+        {"ThirdThresholdTooLow",
+         {3, {0, 1, 2}, {40, 50, 20}},
+         {ParamFrame(0, 0, 40), ParamFrame(1, 1, 50)},
+         "通道3 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+        {"NoChannels", {0, {0, 1, 2}, {40, 50, 20}}, {kParamDone}, nullptr},
+        {"TwoChannels", {2, {5, 1}, {50, 255}}, {ParamFrame(0, 5, 50), ParamFrame(1, 1, 255), kParamDone}, nullptr},
+    };
+}
+
+class SerialApplyTest : public BoardTest, public ::testing::WithParamInterface<SerialApplyCase> {};
+
+TEST_P(SerialApplyTest, SendsOneFramePerChannelThirtyMillisecondsApart)
+{
+    const SerialApplyCase& c = GetParam();
+    LineRecorder line;
+    ASSERT_TRUE(line.Start());
+    frame->ShowPorts({line.Path()});
+    SelectUart();
+    LoadTable(*probe, c.table);
+    probe->applyButton()->Enable();
+
+    probe->Click(probe->applyButton());
+
+    std::vector<uint8_t> expected;
+    for (const std::vector<uint8_t>& f : c.frames)
+        expected.insert(expected.end(), f.begin(), f.end());
+    EXPECT_TRUE(WaitFor([&] { return line.Bytes().size() >= expected.size(); }, std::chrono::seconds(1)));
+    Drain(); // anything more would have arrived by now
+    EXPECT_EQ(line.Bytes(), expected);
+    if (c.message != nullptr) {
+        EXPECT_EQ(StatusText(), U8(c.message));
+        EXPECT_EQ(StatusColour(), kTestErrorBar);
+    } else {
+        EXPECT_EQ(StatusText(), wxString());
+        EXPECT_EQ(StatusColour(), kTestGreyBar);
+    }
+    EXPECT_FALSE(probe->serialPortOpen());
+    // The board needs time to store each channel before the next frame (the window waits 30 ms;
+    // the bound here leaves room for a slow reader).
+    if (line.Bytes().size() != expected.size())
+        return;
+    size_t offset = 0;
+    for (size_t i = 0; i + 1 < c.frames.size(); ++i) {
+        const size_t next = offset + c.frames[i].size();
+        EXPECT_GE(line.ArrivalOf(next) - line.ArrivalOf(offset), std::chrono::milliseconds(15)) << "frame " << i;
+        offset = next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SerialApplyTest, ::testing::ValuesIn(SerialApplyCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SerialApplyBoardTest = SerialBoardTest;
+
+TEST_F(SerialApplyBoardTest, BoardStoresTheTableWhenTheDoneFrameArrives)
+{
+    LoadTable(*probe, {3, {2, 0, 1}, {31, 128, 255}});
+    probe->applyButton()->Enable();
+
+    probe->Click(probe->applyButton());
+
+    EXPECT_TRUE(WaitFor([&] { return board->Threshold(2) == 255; }));
+    const std::vector<BoardChannel> stored{{2, 31}, {0, 128}, {1, 255}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(board->Mapping(i), stored[i].mapping) << i;
+        EXPECT_EQ(board->Threshold(i), stored[i].threshold) << i;
+    }
+}
+
+std::string ReadAll(const wxString& path)
+{
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A folder of its own per test, removed at the end.
+class ExportTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        m_folder = wxFileName::CreateTempFileName("touchtuner-export");
+        wxRemoveFile(m_folder);
+        ASSERT_TRUE(wxFileName::Mkdir(m_folder));
+    }
+    void TearDown() override
+    {
+        wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+        BoardTest::TearDown();
+    }
+    wxString In(const char* name) const { return m_folder + "/" + name; }
+
+    wxString m_folder;
+};
+
+TEST_F(ExportTest, WritesTheHeaderOverAnExistingFile)
+{
+    LoadTable(*probe, {2, {0, 1}, {50, 300}});
+    const wxString path = In("para.h");
+    std::ofstream(path.ToStdString()) << "an older header, longer than nothing";
+
+    probe->WriteParameterHeader(path);
+
+    EXPECT_EQ(ReadAll(path), BuildParameterHeader(2, probe->channelMap(), probe->threshold()));
+    EXPECT_NE(ReadAll(path).find("{0,50,\r\n1,44};"), std::string::npos);
+    EXPECT_NE(StatusText(), U8(">> 参数文件导出失败！"));
+}
+
+TEST_F(ExportTest, PathThatCannotBeWrittenIsReported)
+{
+    std::ofstream(In("plain-file").ToStdString()) << "x";
+    ASSERT_TRUE(wxFileName::Mkdir(In("a-folder")));
+    // The checks hold for root too, who may write into any folder.
+    const wxString unwritable[] = {In("plain-file/para.h"), In("missing-folder/para.h"), In("a-folder")};
+    for (const wxString& path : unwritable) {
+        SCOPED_TRACE(path.ToStdString());
+        frame->ReportStatus(wxString(), false);
+
+        probe->WriteParameterHeader(path);
+
+        EXPECT_EQ(StatusText(), U8(">> 参数文件导出失败！"));
+        EXPECT_EQ(StatusColour(), kTestErrorBar);
+    }
+    EXPECT_TRUE(wxFileName::DirExists(In("a-folder")));
+    EXPECT_EQ(ReadAll(In("plain-file")), "x");
+}
+
+} // namespace
