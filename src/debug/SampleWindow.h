@@ -24,8 +24,9 @@ constexpr size_t kBatchCapacity = 110;
 void RecordSample(int16_t sample, std::array<int16_t, kBatchCapacity>& batch, uint8_t& count,
                   const std::function<void(const int16_t* samples, size_t count)>& handOn);
 
-// The sample window of nine series (only series 0 is fed) with the plot vectors rebuilt on every
-// append. Shared between the delivering thread and the chart tick: every member takes the lock.
+// The sample window of nine series (only series 0 is fed) with the plot vectors brought up to
+// date on every append. Shared between the delivering thread and the chart tick: every member
+// takes the lock.
 class SampleWindow {
 public:
     static constexpr size_t kSeries = 9;
@@ -45,4 +46,6 @@ private:
     std::array<std::vector<double>, kSeries> m_plotXs;
     std::array<std::vector<double>, kSeries> m_plotYs;
     int16_t m_windowMax = 0;
+    // The largest sample of series 0's window, kept apart from the raises of the chart tick.
+    int16_t m_seriesMax = 0;
 };

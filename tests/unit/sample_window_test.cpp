@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -137,6 +138,35 @@ TEST(SampleWindowTest, SeriesAreSeparateAndOutOfRangeSeriesIgnored)
     window.CopyPlot(SampleWindow::kSeries, xs, ys);
     EXPECT_TRUE(xs.empty() && ys.empty());
     EXPECT_EQ(window.PointCount(SampleWindow::kSeries), 0u);
+}
+
+// The window is kept up to date step by step; after every append it must equal the last 250
+// values with the largest of them (ties included) as the maximum.
+TEST(SampleWindowTest, PlotAndMaximumFollowTheSlidingWindowAtEveryStep)
+{
+    SampleWindow window;
+    std::vector<double> appended;
+    std::vector<double> xs, ys;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        // Few distinct values, so the peak often leaves while an equal one stays behind.
+        const double y = double(int((state >> 16) % 61) * 10 - 300) + 0.5;
+        appended.push_back(y);
+        window.AppendPoint({0, y}, 0);
+
+        const size_t first = appended.size() > SampleWindow::kCapacity
+                                 ? appended.size() - SampleWindow::kCapacity
+                                 : 0;
+        const std::vector<double> expected(appended.begin() + long(first), appended.end());
+        int16_t expectedMax = 0;
+        for (double v : expected)
+            expectedMax = std::max(expectedMax, static_cast<int16_t>(v));
+        window.CopyPlot(0, xs, ys);
+        ASSERT_EQ(ys, expected) << "after append " << i;
+        ASSERT_EQ(xs, Evens(expected.size())) << "after append " << i;
+        ASSERT_EQ(window.WindowMax(), expectedMax) << "after append " << i;
+    }
 }
 
 // The delivering thread appends while the chart tick copies; each copy must be one whole state.
