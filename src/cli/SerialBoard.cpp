@@ -8,8 +8,6 @@ namespace {
 
 // The board keeps each parameter frame only 30 ms after the previous one, as in the window.
 constexpr auto kParamFramePause = std::chrono::milliseconds(30);
-// The next open purges the line: the done frame must have been taken off it by then.
-constexpr auto kParamDoneSettle = std::chrono::milliseconds(100);
 // After the table, a sample frame names the streamed channel; the board sends one every 5 ms.
 constexpr auto kCurrentChannelGrace = std::chrono::milliseconds(300);
 constexpr auto kStreamWake = std::chrono::milliseconds(50);
@@ -73,8 +71,10 @@ void SerialBoard::OnLost()
     m_changed.notify_all();
 }
 
-ExitCode SerialBoard::Open()
+ExitCode SerialBoard::EnsureOpen()
 {
+    if (m_port.IsOpen())
+        return ExitCode::Ok;
     if (!m_port.Open(m_device, m_baud, 'N', 8, 1)) {
         return m_reporter.Fail(ExitCode::Device, "cannot open serial port " + m_device + " at " +
                                                      std::to_string(m_baud) + " baud");
@@ -107,7 +107,7 @@ ExitCode SerialBoard::BeginSession()
         m_droppedSamples = 0;
     }
     m_recognizer.Reset();
-    const ExitCode opened = Open();
+    const ExitCode opened = EnsureOpen();
     if (opened != ExitCode::Ok)
         return opened;
     m_port.StartReader();
@@ -122,7 +122,6 @@ void SerialBoard::EndSession()
 {
     Send(MakeStopFrame());
     m_port.StopReader();
-    m_port.Close();
 }
 
 ExitCode SerialBoard::AwaitTable(BoardTable& table)
@@ -166,25 +165,17 @@ ExitCode SerialBoard::ReadTable(BoardTable& table)
 
 ExitCode SerialBoard::ApplyTable(const BoardTable& table)
 {
-    const ExitCode opened = Open();
+    const ExitCode opened = EnsureOpen();
     if (opened != ExitCode::Ok)
         return opened;
-    ExitCode result = ExitCode::Ok;
-    for (int i = 0; i < table.count && result == ExitCode::Ok; ++i) {
+    for (int i = 0; i < table.count; ++i) {
         const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
                                                  static_cast<uint16_t>(table.threshold[i]));
         if (!Send(frame))
-            result = PortLost();
+            return PortLost();
         std::this_thread::sleep_for(kParamFramePause);
     }
-    if (result == ExitCode::Ok) {
-        if (Send(MakeParamDoneFrame()))
-            std::this_thread::sleep_for(kParamDoneSettle);
-        else
-            result = PortLost();
-    }
-    m_port.Close();
-    return result;
+    return Send(MakeParamDoneFrame()) ? ExitCode::Ok : PortLost();
 }
 
 ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)

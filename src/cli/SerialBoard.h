@@ -33,13 +33,15 @@ private:
     void OnSample(const SampleFrame& frame) override;
     void OnLost();
 
-    ExitCode Open();
+    // The port stays open from the first use to the end: reopening it would purge frames the
+    // board has not taken yet (a verify read right after an apply).
+    ExitCode EnsureOpen();
     // The frame's bytes through a write that says when the port is gone.
     bool Send(const SerialFrame& frame);
     ExitCode PortLost();
-    // Opens the port, starts the reader and asks the board to stream.
+    // Starts the reader and asks the board to stream.
     ExitCode BeginSession();
-    // Stop frame while the port is still open, then the reader and the port.
+    // Stop frame, then the reader.
     void EndSession();
     // Waits until the count and the settings of every counted channel are in.
     ExitCode AwaitTable(BoardTable& table);

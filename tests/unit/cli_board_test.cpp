@@ -212,7 +212,7 @@ TEST_F(CliBoardTest, StreamEndsTheSessionOnASignal)
     stream.Signal(SIGINT);
     const CliOutcome outcome = stream.Finish();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_FALSE(target.board->InDebugMode()) << "no stop frame before the port closed";
+    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s)) << "no stop frame before the port closed";
     EXPECT_GE(ParseCsv(outcome.out).size(), 5u);
 
     // A file output is whole after a signal, and only then in its place.
@@ -224,7 +224,7 @@ TEST_F(CliBoardTest, StreamEndsTheSessionOnASignal)
     toFile.Signal(SIGTERM);
     const CliOutcome fileOutcome = toFile.Finish();
     EXPECT_EQ(fileOutcome.exitCode, 0) << fileOutcome.err;
-    EXPECT_FALSE(target.board->InDebugMode());
+    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"log.csv"});
     ParseCsv(ReadWholeFile(folder.Path("log.csv")));
 }
