@@ -130,3 +130,34 @@ protected:
 
     MainFrame* frame = nullptr;
 };
+
+// Where a chart layer stands (its points' bounding box) and its label, comparable in one assertion.
+struct LayerShape {
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+    wxString name;
+
+    bool operator==(const LayerShape& other) const
+    {
+        return minX == other.minX && maxX == other.maxX && minY == other.minY && maxY == other.maxY &&
+               name == other.name;
+    }
+    friend void PrintTo(const LayerShape& shape, std::ostream* out)
+    {
+        *out << "x " << shape.minX << ".." << shape.maxX << ", y " << shape.minY << ".." << shape.maxY
+             << ", name \"" << shape.name.utf8_str() << "\"";
+    }
+};
+
+// A horizontal line from x0 to x1 at height y.
+inline LayerShape HorizontalLine(double x0, double x1, double y, const wxString& name)
+{
+    return LayerShape{x0, x1, y, y, name};
+}
+
+inline LayerShape ShapeOf(mpLayer* layer)
+{
+    return LayerShape{layer->GetMinX(), layer->GetMaxX(), layer->GetMinY(), layer->GetMaxY(), layer->GetName()};
+}

@@ -42,7 +42,11 @@ MainFrame::MainFrame(wxWindow* parent)
     m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
                               [this] { CallAfter(&MainFrame::OnSerialPortLost); });
     CreateRunLog();
+    // The base turned the minimum client area into a window size while the menu still had its
+    // English title; the Chinese one makes the menu bar taller, so the conversion is done again.
+    const wxSize minClientSize = GetMinClientSize();
     ApplyRunTimeCaptions();
+    SetMinClientSize(minClientSize);
     SetupChart();
     DisableChannelControls();
     m_currentChannel = 1;

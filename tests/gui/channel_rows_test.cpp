@@ -1,0 +1,264 @@
+// The ten channel rows: the live threshold edit, the clamp on Enter, the threshold line that follows
+// them, the fill of the rows from the table and the enabling of the rows.
+#include "GuiTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+const wxColour kBlack(0, 0, 0);
+const wxColour kOutOfRange(230, 23, 66);
+const wxColour kOutOfRangeLastRow(202, 81, 0);
+const wxColour kUsable(201, 230, 230);
+const wxColour kUsableText(0, 0, 90);
+const wxColour kRowDisabled(204, 204, 204);
+// Painted on a box before a case, so that a colour the handler sets cannot be mistaken for it.
+const wxColour kUntouched(1, 2, 3);
+
+const wxString kThresholdLabel = wxString::FromUTF8("触发阈值");
+
+LayerShape ThresholdLineAt(int32_t value, double lastX)
+{
+    return HorizontalLine(0, lastX, value, kThresholdLabel + wxString::Format("%d", value));
+}
+
+void PressEnter(wxTextCtrl* box)
+{
+    wxCommandEvent event(wxEVT_TEXT_ENTER, box->GetId());
+    event.SetEventObject(box);
+    event.SetString(box->GetValue());
+    box->ProcessWindowEvent(event);
+}
+
+void Choose(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+}
+
+} // namespace
+
+// A window after a session has stopped: edits live, a curve of three points (x 0 to 4).
+class ChannelRowsTest : public FrameTest {
+protected:
+    static constexpr double kLastX = 4;
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        Probe().thresholdEditsLive() = true;
+        for (double x : {0.0, 2.0, kLastX})
+            frame->AppendPoint(PlotPoint{x, 20}, 0);
+    }
+};
+
+TEST_F(ChannelRowsTest, LiveEditPaintsTheRangeStoresWhatWasTypedAndMovesTheLine)
+{
+    struct Case {
+        int row;
+        const char* text;
+        wxColour colour;
+        int32_t entry;
+    };
+    const Case cases[] = {
+        {1, "300", kOutOfRange, 300},     {9, "300", kOutOfRangeLastRow, 300}, {9, "29", kOutOfRangeLastRow, 29},
+        {0, "0x1e", kBlack, 30},          {4, "255", kBlack, 255},             {5, "30", kBlack, 30},
+        {3, "abc", kOutOfRange, 2748},    {2, "", kOutOfRange, 0},             {6, "-7", kOutOfRange, -7},
+        {7, "12 ", kOutOfRange, 18},      {8, "256", kOutOfRange, 256},
+    };
+    MainFrameProbe p = Probe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row + 1 << " \"" << c.text << "\"");
+        wxTextCtrl* box = p.rowBox(c.row);
+        box->SetForegroundColour(kUntouched);
+        box->SetValue(c.text);
+        EXPECT_EQ(box->GetForegroundColour(), c.colour);
+        EXPECT_EQ(p.threshold()[c.row], c.entry);
+        EXPECT_EQ(box->GetValue(), c.text) << "the text stays as typed";
+        EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(c.entry, kLastX));
+    }
+    EXPECT_EQ(p.shownThreshold(), 0) << "a live edit does not ask the chart tick for a redraw";
+}
+
+TEST_F(ChannelRowsTest, EnterClampsToTheNearerBoundAndLeavesInRangeTextAsTyped)
+{
+    struct Case {
+        int row;
+        const char* typed;
+        bool live;
+        const char* text; // after Enter
+        int32_t entry;
+        wxColour colour;
+    };
+    const Case cases[] = {
+        {1, "300", true, "255", 255, kBlack}, // red while typed, black after the clamp
+        {2, "", true, "30", 30, kBlack},
+        {3, " 45", true, " 45", 45, kBlack},
+        {0, "-7", true, "30", 30, kBlack},
+        {9, "1000", true, "255", 255, kBlack},
+        {4, "ff", true, "ff", 255, kBlack},
+        // Enter acts whatever the live flag says; only the colour is the live edit's.
+        {5, "", false, "30", 30, kUntouched},
+    };
+    MainFrameProbe p = Probe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row + 1 << " \"" << c.typed << "\"");
+        p.thresholdEditsLive() = c.live;
+        wxTextCtrl* box = p.rowBox(c.row);
+        box->SetForegroundColour(kUntouched);
+        box->SetValue(c.typed);
+        PressEnter(box);
+        EXPECT_EQ(box->GetValue(), c.text);
+        EXPECT_EQ(p.threshold()[c.row], c.entry);
+        EXPECT_EQ(box->GetForegroundColour(), c.colour);
+        EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(c.entry, kLastX));
+    }
+}
+
+TEST_F(FrameTest, WithFewerThanTwoPointsAnEditChangesTheEntryButNotTheLine)
+{
+    MainFrameProbe p = Probe();
+    p.thresholdEditsLive() = true;
+    const LayerShape before = ShapeOf(p.thresholdLayer());
+    for (int points = 0; points < 2; ++points) {
+        SCOPED_TRACE(testing::Message() << points << " points");
+        if (points == 1)
+            frame->AppendPoint(PlotPoint{0, 20}, 0);
+        p.rowBox(1)->SetValue("120");
+        EXPECT_EQ(p.threshold()[1], 120);
+        p.rowBox(1)->SetValue("300");
+        PressEnter(p.rowBox(1));
+        EXPECT_EQ(p.threshold()[1], 255);
+        EXPECT_EQ(ShapeOf(p.thresholdLayer()), before);
+    }
+}
+
+TEST_F(ChannelRowsTest, FillingTheRowsArmsLiveEditsOnTheLastFilledRowOnly)
+{
+    struct Case {
+        int count;
+        bool armed;
+    };
+    const Case cases[] = {{3, true}, {10, true}, {0, false}};
+    MainFrameProbe p = Probe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count);
+        p.thresholdEditsLive() = false;
+        p.channelCount() = static_cast<int8_t>(c.count);
+        for (int k = 0; k < kChannelRows; ++k) {
+            p.threshold()[k] = 300 + k; // out of range: a live edit would paint it
+            p.rowBox(k)->SetForegroundColour(kUntouched);
+        }
+        frame->ShowChannelSettings();
+
+        EXPECT_EQ(p.thresholdEditsLive(), c.armed);
+        for (int k = 0; k < kChannelRows; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << k + 1);
+            EXPECT_EQ(p.rowBox(k)->GetForegroundColour(), kUntouched) << "the fill's events edit nothing";
+            EXPECT_EQ(p.rowBox(k)->GetValue(), k < c.count ? wxString::Format("%d", 300 + k) : wxString("50"));
+        }
+        ASSERT_EQ(p.debugChanCombo()->GetCount(), static_cast<unsigned>(c.count));
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(p.debugChanCombo()->GetString(i), wxString::Format("%d", i + 1));
+        EXPECT_EQ(p.debugChanCombo()->GetSelection(), c.count > 0 ? 0 : wxNOT_FOUND);
+
+        // Typing afterwards edits live only once the fill has armed the flag.
+        p.rowBox(0)->SetValue("77");
+        EXPECT_EQ(p.threshold()[0], c.armed ? 77 : 300);
+        for (int k = 0; k < kChannelRows; ++k)
+            p.rowBox(k)->ChangeValue("50");
+    }
+}
+
+TEST_F(ChannelRowsTest, ASecondFillWhileLiveRecoloursEveryRowAndLeavesTheLineAtTheLastRow)
+{
+    MainFrameProbe p = Probe();
+    p.channelCount() = 3;
+    p.threshold()[0] = 40;
+    p.threshold()[1] = 300;
+    p.threshold()[2] = 70;
+    for (int k = 0; k < 3; ++k)
+        p.rowBox(k)->SetForegroundColour(kUntouched);
+    frame->ShowChannelSettings();
+
+    EXPECT_EQ(p.rowBox(0)->GetForegroundColour(), kBlack);
+    EXPECT_EQ(p.rowBox(1)->GetForegroundColour(), kOutOfRange);
+    EXPECT_EQ(p.rowBox(2)->GetForegroundColour(), kBlack);
+    EXPECT_EQ(p.threshold()[0], 40);
+    EXPECT_EQ(p.threshold()[1], 300);
+    EXPECT_EQ(p.threshold()[2], 70);
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(70, kLastX));
+}
+
+TEST_F(FrameTest, MappingsShowInTheChoicesAndAChoiceIsStoredAtOnce)
+{
+    MainFrameProbe p = Probe();
+    p.channelCount() = 3;
+    p.channelMap()[0] = 3;
+    p.channelMap()[1] = 12; // from the target; no item for it
+    p.channelMap()[2] = 9;
+    frame->ShowChannelSettings();
+    EXPECT_EQ(p.rowChoice(0)->GetSelection(), 3);
+    EXPECT_EQ(p.rowChoice(1)->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(p.rowChoice(2)->GetSelection(), 9);
+    EXPECT_EQ(p.channelMap()[1], 12) << "the entry keeps the target's value until a choice is made";
+
+    struct Case {
+        int row;
+        int index;
+    };
+    const Case cases[] = {{1, 0}, {0, 9}, {9, 4}, {5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row + 1);
+        Choose(p.rowChoice(c.row), c.index);
+        EXPECT_EQ(p.channelMap()[c.row], c.index);
+    }
+}
+
+TEST_F(FrameTest, EnablingRowsColoursTheirButtonsAndEnablesTheirControls)
+{
+    MainFrameProbe p = Probe();
+    ASSERT_EQ(p.debugChanCombo()->GetSelection(), 0);
+    const wxColour untouchedBackground = p.rowButton(3)->GetBackgroundColour();
+
+    struct Step {
+        int count;
+        bool enable;
+        wxColour background;
+        wxColour debugButton;
+    };
+    const Step steps[] = {
+        {3, true, kUsable, kUsable},
+        {3, false, kRowDisabled, kRowDisabled},
+        {10, true, kUsable, kUsable},
+        {10, false, kRowDisabled, kRowDisabled},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.enable ? "enable " : "disable ") << s.count);
+        frame->SetChannelRowsEnabled(s.count, s.enable);
+        for (int k = 0; k < s.count; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << k + 1);
+            EXPECT_EQ(p.rowButton(k)->GetBackgroundColour(), s.background);
+            if (s.enable) {
+                EXPECT_EQ(p.rowButton(k)->GetForegroundColour(), kUsableText);
+            }
+            EXPECT_EQ(p.rowChoice(k)->IsEnabled(), s.enable);
+            EXPECT_EQ(p.rowBox(k)->IsEnabled(), s.enable);
+        }
+        if (s.count == 3) {
+            EXPECT_FALSE(p.rowChoice(3)->IsEnabled()) << "rows past the count stay as they were";
+            EXPECT_EQ(p.rowButton(3)->GetBackgroundColour(), untouchedBackground);
+        }
+        EXPECT_EQ(p.debugChanCombo()->IsEnabled(), s.enable);
+        EXPECT_EQ(p.debugChanButton()->GetBackgroundColour(), s.debugButton);
+    }
+
+    // A charted channel beyond the enabled rows leaves the debug button's colour alone.
+    p.debugChanButton()->SetBackgroundColour(kUntouched);
+    p.debugChanCombo()->SetSelection(5);
+    frame->SetChannelRowsEnabled(3, true);
+    EXPECT_EQ(p.debugChanButton()->GetBackgroundColour(), kUntouched);
+}

@@ -1,0 +1,139 @@
+// Chart ticks: the curve, the max and threshold lines with their labels, and when the lines move.
+#include "GuiTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+const wxString kThresholdLabel = wxString::FromUTF8("触发阈值");
+
+// The lines as set up with the window, before any tick has drawn them.
+const LayerShape kInitialMaxLine = HorizontalLine(1, 500, 0, "");
+const LayerShape kInitialThresholdLine = HorizontalLine(1, 500, 50, "");
+
+// Samples as the sample window holds them: x = 0, 2, 4 ...
+void AppendSamples(MainFrame& frame, const std::vector<double>& ys, double firstX = 0)
+{
+    double x = firstX;
+    for (double y : ys) {
+        frame.AppendPoint(PlotPoint{x, y}, 0);
+        x += 2;
+    }
+}
+
+} // namespace
+
+TEST_F(FrameTest, ChartStartsWithTwoUnlabelledDottedLinesAndNoCurve)
+{
+    MainFrameProbe p = Probe();
+    EXPECT_FALSE(p.sampleLayer()->HasBBox()) << "a curve without samples";
+    EXPECT_EQ(ShapeOf(p.maxLayer()), kInitialMaxLine);
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), kInitialThresholdLine);
+
+    struct Pen {
+        const char* layer;
+        mpLayer* shape;
+        wxColour colour;
+        int width;
+        wxPenStyle style;
+    };
+    const Pen pens[] = {
+        {"curve", p.sampleLayer(), wxColour(0, 255, 0), 2, wxPENSTYLE_SOLID},
+        {"max line", p.maxLayer(), wxColour(255, 0, 0), 1, wxPENSTYLE_DOT},
+        {"threshold line", p.thresholdLayer(), wxColour(0, 0, 255), 1, wxPENSTYLE_DOT},
+    };
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.layer);
+        EXPECT_EQ(pen.shape->GetPen().GetColour(), pen.colour);
+        EXPECT_EQ(pen.shape->GetPen().GetWidth(), pen.width);
+        EXPECT_EQ(pen.shape->GetPen().GetStyle(), pen.style);
+    }
+}
+
+TEST_F(FrameTest, OnePointMovesOnlyTheCurve)
+{
+    MainFrameProbe p = Probe();
+    p.threshold()[0] = 120;
+    AppendSamples(*frame, {77});
+    frame->ReportStatus(wxString("failed"), true);
+    for (int t = 0; t < 30; ++t)
+        p.Tick();
+
+    EXPECT_EQ(ShapeOf(p.sampleLayer()), (LayerShape{0, 0, 77, 77, ""}));
+    EXPECT_EQ(ShapeOf(p.maxLayer()), kInitialMaxLine);
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), kInitialThresholdLine);
+    EXPECT_EQ(p.statusBar()->GetBackgroundColour(), wxColour(255, 135, 55)) << "no status change";
+    EXPECT_EQ(p.statusTicks(), 250u);
+    EXPECT_EQ(p.shownThreshold(), 0);
+}
+
+struct FirstLineUpdate {
+    const char* name;
+    int32_t threshold; // of the charted channel 1
+    std::vector<double> samples;
+    LayerShape maxLine; // after the update
+};
+
+class ChartFirstLineUpdateTest : public FrameTest, public ::testing::WithParamInterface<FirstLineUpdate> {};
+
+TEST_P(ChartFirstLineUpdateTest, TenthTickDrawsTheLinesAcrossTheWindow)
+{
+    const FirstLineUpdate& c = GetParam();
+    MainFrameProbe p = Probe();
+    p.threshold()[0] = c.threshold;
+    AppendSamples(*frame, c.samples);
+
+    for (int t = 1; t <= 9; ++t) {
+        p.Tick();
+        ASSERT_EQ(ShapeOf(p.maxLayer()), kInitialMaxLine) << "tick " << t;
+        ASSERT_EQ(ShapeOf(p.thresholdLayer()), kInitialThresholdLine) << "tick " << t;
+    }
+    const double lastX = 2.0 * (c.samples.size() - 1);
+    EXPECT_EQ(p.sampleLayer()->GetMinX(), 0);
+    EXPECT_EQ(p.sampleLayer()->GetMaxX(), lastX);
+
+    p.Tick();
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()),
+              HorizontalLine(0, 499, c.threshold, kThresholdLabel + wxString::Format("%d", c.threshold)));
+    EXPECT_EQ(ShapeOf(p.maxLayer()), c.maxLine);
+    EXPECT_EQ(p.shownThreshold(), c.threshold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, ChartFirstLineUpdateTest,
+    ::testing::Values(FirstLineUpdate{"threshold120", 120, {10, 87, 40}, HorizontalLine(0, 499, 87, "87")},
+                      FirstLineUpdate{"negativeThreshold", -7, {3, 5}, HorizontalLine(0, 499, 5, "5")},
+                      // The window's maximum never drops below 0, and 0 is what the max line was drawn for.
+                      FirstLineUpdate{"maxZeroLeavesTheMaxLine", 200, {-20, -3, 0}, kInitialMaxLine}),
+    [](const ::testing::TestParamInfo<FirstLineUpdate>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, LinesAreExaminedEveryNinthTickAndTheThresholdOnlyOnRequest)
+{
+    MainFrameProbe p = Probe();
+    p.threshold()[0] = 120;
+    AppendSamples(*frame, {10, 87});
+    for (int t = 1; t <= 10; ++t)
+        p.Tick();
+    ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, "87"));
+
+    // A higher sample raises the maximum at once, the line follows on the next examination (tick 19).
+    AppendSamples(*frame, {150}, 4);
+    p.threshold()[0] = 99;
+    for (int t = 11; t <= 18; ++t) {
+        p.Tick();
+        ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, "87")) << "tick " << t;
+    }
+    EXPECT_EQ(p.sampleWindow().WindowMax(), 150);
+    p.Tick();
+    EXPECT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 150, "150"));
+    // The table changed but nobody asked for the threshold line: it stays.
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 120, kThresholdLabel + "120"));
+
+    // Moving m_shownThreshold away from the drawn value asks for a redraw from the table.
+    p.shownThreshold() = 0;
+    for (int t = 20; t <= 27; ++t)
+        p.Tick();
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 120, kThresholdLabel + "120"));
+    p.Tick();
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 99, kThresholdLabel + "99"));
+}
