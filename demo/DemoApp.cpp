@@ -1,16 +1,26 @@
 // touchtuner-demo: the real window with simulated boards behind the USB bridge and on a
 // pseudo-terminal listed first in the port choice, so that both links work without hardware.
 #include "MainFrame.h"
+#include "SoakProbe.h"
 #include "ZelkApp.h"
 #include "sim/SimBoard.h"
 #include "sim/SimHidBackend.h"
 #include "sim/SimSerialPty.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Called from the event loop, not from the signal itself, so the window may be closed here.
+void CloseOnTerminate(int)
+{
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Close(true);
+}
 
 class DemoApp : public ZelkApp {
 public:
@@ -26,6 +36,11 @@ public:
             ports.push_back(m_serialBoard.SlavePath());
         SerialPort::EnumeratePorts(ports);
         frame->ShowPorts(ports);
+
+        if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
+            m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);
+            SetSignalHandler(SIGTERM, CloseOnTerminate);
+        }
         return true;
     }
 
@@ -33,11 +48,15 @@ public:
     {
         // The window and its serial reader are gone by now; the board's thread goes last.
         m_serialBoard.Stop();
+        if (m_soakProbe && !m_soakProbe->WriteReport())
+            wxLogError("The soak report could not be written.");
+        m_soakProbe.reset();
         return ZelkApp::OnExit();
     }
 
 private:
     SimSerialPty m_serialBoard;
+    std::unique_ptr<SoakProbe> m_soakProbe;
 };
 
 } // namespace
