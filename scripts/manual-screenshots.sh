@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Takes the user manual's screenshots from the running demo under a private X server and writes them
+# to docs/manual/images. Needs Xvfb, xdotool, xwininfo and ImageMagick (import, convert).
+#
+#   scripts/manual-screenshots.sh [BUILD-DIR]
+#
+# BUILD-DIR holds demo/touchtuner-demo and, for the "no bridge" picture, src/ui/touchtuner
+# (default: build); DEMO and TOOL name other copies of the two programs. Coordinates below are relative to the window's top-left corner at its
+# start-up size of 1400 x 847 with the Noto CJK fonts.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+demo=${DEMO:-$build/demo/touchtuner-demo}
+tool=${TOOL:-$build/src/ui/touchtuner}
+out=$root/docs/manual/images
+mkdir -p "$out"
+
+work=$(mktemp -d)
+mkdir "$work/firmware"
+display=":$((200 + RANDOM % 500))"
+xvfb=""
+app=""
+
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 1
+
+# Window ids and origins come from the X tree: there is no window manager to ask.
+WindowLine() { xwininfo -root -tree | grep -E "\"$1\"" | grep -E '[0-9]+x[0-9]+\+' | head -1; }
+
+StartProgram() {
+    # The run log qv.log is created in the working folder, which is also where the export dialog
+    # opens; keep both out of the tree.
+    (cd "$work/firmware" && exec "$1") >/dev/null 2>&1 &
+    app=$!
+    local line=""
+    for _ in $(seq 50); do
+        line=$(WindowLine '触控调试软件') && [ -n "$line" ] && break
+        sleep 0.2
+    done
+    [ -n "$line" ] || { echo "no window from $1" >&2; exit 1; }
+    ox=$(sed -E 's/.* ([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+).*/\3/' <<<"$line")
+    oy=$(sed -E 's/.* ([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+).*/\4/' <<<"$line")
+    win=$(awk '{print $1}' <<<"$line")
+    sleep 1.5
+}
+
+StopProgram() {
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=""
+}
+
+Click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep "${3:-0.4}"; }
+
+# Replaces the text of the box under (x, y) as the operator would: select all, type.
+TypeInto() {
+    Click "$1" "$2" 0.2
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$3"
+    sleep 0.4
+}
+
+# Shoot NAME [GEOMETRY]: the main window, or the part of it given as WxH+X+Y.
+Shoot() {
+    import -window "$win" "$work/shot.png"
+    if [ -n "${2:-}" ]; then
+        convert "$work/shot.png" -crop "$2" +repage "$out/$1.png"
+    else
+        cp "$work/shot.png" "$out/$1.png"
+    fi
+}
+
+# The About box's title runs over several lines, so dialogs are found by the start of their title.
+VisibleWindow() { xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -1 || true; }
+
+# Waits for the top-level window titled TITLE and prints its id.
+WaitWindowTitled() {
+    local id=""
+    for _ in $(seq 25); do
+        id=$(VisibleWindow "$1") && [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || { echo "no window titled $1" >&2; exit 1; }
+    sleep 0.5
+    echo "$id"
+}
+
+# Clicks at (X, Y) in window ID; a negative X or Y counts from the right or bottom edge. Dialogs are
+# driven by the mouse: without a window manager the keyboard focus does not follow them reliably.
+ClickIn() {
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local x=$2 y=$3
+    [ "$x" -lt 0 ] && x=$((WIDTH + x))
+    [ "$y" -lt 0 ] && y=$((HEIGHT + y))
+    xdotool mousemove $((X + x)) $((Y + y)) click 1
+    sleep 0.3
+}
+
+# Clicks (X, Y) in the dialog titled TITLE until it has gone: a click can land while the name
+# field's completion popup still holds the pointer.
+ClickUntilGone() {
+    local dialog
+    for _ in $(seq 10); do
+        dialog=$(VisibleWindow "$1")
+        [ -z "$dialog" ] && return
+        ClickIn "$dialog" "$2" "$3"
+        sleep 0.5
+    done
+    echo "window titled $1 still open" >&2
+    exit 1
+}
+
+# Saves the header under PATH through the export dialog: the name field, then the Save button.
+ExportTo() {
+    Click $exportButton 0.5
+    local dialog
+    dialog=$(WaitWindowTitled 'Save As')
+    ClickIn "$dialog" 400 26
+    xdotool type --delay 30 "$1"
+    ClickUntilGone 'Save As' -50 -24
+    sleep 1
+}
+
+# Places on the window (see the header).
+startButton="105 56"
+uartRadio="290 59"
+baudBox="516 56"
+applyButton="128 783"
+exportButton="288 783"
+rowButtonX=30
+rowY() { echo $((145 + 49 * ($1 - 1))); }
+boxX=363
+statusBar="760x22+0+825"
+rows="400x480+10+120"
+
+# 1. The window as it opens.
+StartProgram "$demo"
+Shoot startup
+
+# 2. A session over the USB bridge: the green bar first, then the running chart.
+Click $startButton 0.3
+Shoot status-connected "$statusBar"
+sleep 4
+Shoot hid-session
+
+# 3. A touched channel: its indicator turns blue while the board reports the touch.
+Touched() {
+    import -window "$win" "$work/pixel.png"
+    for row in 1 2 3 4; do
+        case $(convert "$work/pixel.png" -format "%[pixel:p{$rowButtonX,$(rowY $row)}]" info:) in
+        *"9,145,255"*) return 0 ;;
+        esac
+    done
+    return 1
+}
+for _ in $(seq 100); do
+    Touched && break
+done
+cp "$work/pixel.png" "$work/shot.png"
+convert "$work/shot.png" -crop 400x230+10+120 +repage "$out/touched.png"
+
+# 4. A threshold out of range is painted red and the line follows it; Enter clamps it.
+TypeInto $boxX "$(rowY 2)" 300
+sleep 0.5
+Shoot threshold-red
+xdotool key Return
+sleep 0.5
+Shoot threshold-clamped "$rows"
+
+# 5. Stop, then the write-back: first refused for a bad threshold, then accepted.
+Click $startButton 0.6
+Shoot status-stopped "$statusBar"
+TypeInto $boxX "$(rowY 2)" 70
+TypeInto $boxX "$(rowY 3)" 20
+Click $applyButton 1
+Shoot status-threshold-error "$statusBar"
+TypeInto $boxX "$(rowY 3)" 80
+Click $applyButton 1
+Shoot status-applied "$statusBar"
+
+# 6. The header export: the dialog, a name without ".h", then a folder that takes no files.
+Click $exportButton 0.5
+dialog=$(WaitWindowTitled 'Save As')
+import -window "$dialog" "$out/export-dialog.png"
+ClickUntilGone 'Save As' -140 -24
+ExportTo "$work/firmware/para"
+cp "$work/firmware/para.h" "$root/docs/manual/para-example.h"
+ExportTo /proc/para
+Shoot status-export-failed "$statusBar"
+
+# 7. About.
+Click 20 14 0.5
+xdotool key Down Down Return
+dialog=$(WaitWindowTitled 'About Version-2.0.2')
+import -window "$dialog" "$out/about.png"
+ClickUntilGone 'About Version-2.0.2' 180 -20
+
+# 8. A serial session on the simulated board's pseudo-terminal (first entry of the port list).
+Click $uartRadio
+Click $startButton 4
+Shoot uart-session
+Click $startButton 0.6
+
+# 9. A baud rate that is not a number: the port is not opened.
+TypeInto $baudBox abc
+Click $startButton 0.6
+Shoot status-open-failed "$statusBar"
+StopProgram
+
+# 10. The real program on a machine without the bridge: the first command fails.
+if [ -x "$tool" ]; then
+    StartProgram "$tool"
+    Click $startButton 1.5
+    Shoot status-enter-failed "$statusBar"
+    StopProgram
+fi
+echo "pictures in $out"
