@@ -116,8 +116,16 @@ void MainFrame::ApplyTableFromWire()
             m_threshold[i] = pending.threshold[i];
         }
     }
-    if (!pending.countSet)
+    if (!pending.countSet) {
+        // The board sends its count first: settings that follow it refresh the rows already shown.
+        for (int i = 0; i < std::min<int>(m_channelCount, kChannelRows); ++i) {
+            if (pending.settingsSet[i]) {
+                ShowChannelMapping(i);
+                ShowChannelThreshold(i);
+            }
+        }
         return;
+    }
     // The window has ten rows; a larger count from the wire is capped there.
     m_channelCount = std::min<int8_t>(pending.count, kChannelRows);
     ShowChannelSettings();

@@ -26,6 +26,9 @@ uint32_t BytesWaiting(int handle);
 // is waiting, < 0 when the port has hung up.
 long ReadAvailable(int handle, uint8_t* data, size_t size);
 
+// Drops the bytes received and not yet read.
+void PurgeInput(int handle);
+
 // Writes every byte, waiting while the output queue is full; false on error or a stalled line.
 bool WriteAll(int handle, const uint8_t* data, size_t size);
 

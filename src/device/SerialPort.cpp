@@ -54,6 +54,13 @@ bool SerialPort::Write(const uint8_t* data, size_t size)
     return serialos::WriteAll(m_portHandle, data, size);
 }
 
+void SerialPort::PurgeInput()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_portHandle >= 0)
+        serialos::PurgeInput(m_portHandle);
+}
+
 bool SerialPort::SendFrame(const SerialFrame& frame)
 {
     uint8_t bytes[kMaxFrameBytes];

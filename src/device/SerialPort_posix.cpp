@@ -203,4 +203,9 @@ WaitResult WaitReadable(int handle, int timeoutMs)
     return WaitResult::Readable;
 }
 
+void PurgeInput(int handle)
+{
+    tcflush(handle, TCIFLUSH);
+}
+
 } // namespace serialos

@@ -107,17 +107,26 @@ void MainFrame::DrawThresholdLine(int32_t value)
     m_mathPlot->Fit();
 }
 
+void MainFrame::ShowChannelMapping(int row)
+{
+    // A mapping the choice cannot show (above 9 from the target) leaves it without a selection.
+    const int32_t mapping = m_channelMap[row];
+    const bool shown = mapping >= 0 && mapping < static_cast<int32_t>(m_chanChoices[row]->GetCount());
+    m_chanChoices[row]->SetSelection(shown ? mapping : wxNOT_FOUND);
+}
+
+void MainFrame::ShowChannelThreshold(int row)
+{
+    m_levelTexts[row]->SetValue(wxString::Format("%d", m_threshold[row]));
+}
+
 void MainFrame::ShowChannelSettings()
 {
     const int count = std::clamp<int>(m_channelCount, 0, kChannelRows);
-    for (int i = 0; i < count; ++i) {
-        // A mapping the choice cannot show (above 9 from the target) leaves it without a selection.
-        const int32_t mapping = m_channelMap[i];
-        const bool shown = mapping >= 0 && mapping < static_cast<int32_t>(m_chanChoices[i]->GetCount());
-        m_chanChoices[i]->SetSelection(shown ? mapping : wxNOT_FOUND);
-    }
     for (int i = 0; i < count; ++i)
-        m_levelTexts[i]->SetValue(wxString::Format("%d", m_threshold[i]));
+        ShowChannelMapping(i);
+    for (int i = 0; i < count; ++i)
+        ShowChannelThreshold(i);
     m_comboBoxDebugChan->Clear();
     for (int i = 1; i <= count; ++i)
         m_comboBoxDebugChan->Append(wxString::Format("%d", i));

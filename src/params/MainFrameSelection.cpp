@@ -33,6 +33,9 @@ void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
         m_currentChannel = selection + 1;
         m_serialLink.SendFrame(MakeSelectChannelFrame(static_cast<uint16_t>(m_currentChannel - 1)));
         std::this_thread::sleep_for(kSelectFramePause);
+        // Samples of the old channel still on the line would take the chart back to it.
+        m_serialLink.PurgeInput();
+        m_frameRecognizer.Reset();
         m_serialLink.StartReader();
     }
     // The line follows the chosen channel: the restarted serial reader may already have set

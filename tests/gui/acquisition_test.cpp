@@ -97,4 +97,21 @@ TEST_F(SerialAcquisitionTest, SettingsIndexOutsideTheTableWritesNothing)
         EXPECT_EQ(probe->rowBox(k)->GetValue(), wxString::Format("%d", thresholdBefore[k])) << k;
 }
 
+TEST_F(AcquisitionTest, SettingsThatFollowTheCountRefreshTheRowsAlreadyShown)
+{
+    // The board sends its channel count before the settings: when the rows are shown from the
+    // count first, the settings that arrive after it must still reach them.
+    const std::vector<uint8_t> count = {0x55, 0x56, 0x06, 0x06, 0x03, 0x00};
+    frame->ParseSerialInput(count.data(), count.size());
+    ASSERT_TRUE(WaitFor([&] { return probe->debugChanCombo()->GetCount() == 3; }));
+    EXPECT_EQ(probe->rowBox(1)->GetValue(), "50");
+
+    const std::vector<uint8_t> settings = {0x55, 0x56, 0x0A, 0x05, 0x01, 0x00, 0x07, 0x00, 0x4B, 0x00};
+    frame->ParseSerialInput(settings.data(), settings.size());
+    ASSERT_TRUE(WaitFor([&] { return probe->threshold()[1] == 75; }));
+    EXPECT_EQ(probe->rowBox(1)->GetValue(), "75");
+    EXPECT_EQ(probe->rowChoice(1)->GetSelection(), 7);
+    EXPECT_EQ(probe->rowBox(0)->GetValue(), "50") << "rows without new settings stay as shown";
+}
+
 } // namespace

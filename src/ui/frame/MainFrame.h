@@ -147,6 +147,8 @@ private:
     void OnChannelChoice(int row);
     void OnThresholdText(int row);
     void OnThresholdEnter(int row);
+    void ShowChannelMapping(int row);
+    void ShowChannelThreshold(int row);
 
     // Session steps.
     void StartHidSession();
