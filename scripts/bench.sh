@@ -81,7 +81,7 @@ soak() { # LINK (usb|uart)
   TOUCHTUNER_SOAK_REPORT="$report" "$build/demo/touchtuner-demo" >"$out/demo-$link.log" 2>&1 &
   local app=$!
   local win
-  win=$(xdotool search --sync --onlyvisible --name '触控调试软件' | head -1)
+  win=$(xdotool search --sync --onlyvisible --class touchtuner-demo | head -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local ox=$X oy=$Y
   sleep 1
