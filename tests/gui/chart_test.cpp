@@ -72,6 +72,8 @@ struct FirstLineUpdate {
     int32_t threshold; // of the charted channel 1
     std::vector<double> samples;
     LayerShape maxLine; // after the update
+
+    friend void PrintTo(const FirstLineUpdate& c, std::ostream* out) { *out << c.name; }
 };
 
 class ChartFirstLineUpdateTest : public FrameTest, public ::testing::WithParamInterface<FirstLineUpdate> {};
