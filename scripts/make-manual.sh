@@ -15,7 +15,8 @@ for tool in pandoc weasyprint; do
 done
 fc-list : family | grep 'Noto Sans CJK SC' >/dev/null || { echo "fonts-noto-cjk is missing" >&2; exit 1; }
 
-pandoc "$source_dir/manual.md" --from markdown --to html5 --standalone --toc --toc-depth=2 \
+# east_asian_line_breaks: a line break inside Chinese text joins without a space.
+pandoc "$source_dir/manual.md" --from markdown+east_asian_line_breaks --to html5 --standalone --toc --toc-depth=2 \
     --template "$source_dir/template.html" --metadata pagetitle="触控调试软件 用户手册" --output "$html"
 # Pictures are resolved against the manual's folder.
 weasyprint --base-url "$source_dir/" --stylesheet "$source_dir/print.css" "$html" "$root/docs/help.pdf"

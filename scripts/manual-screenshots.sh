@@ -143,32 +143,39 @@ rowY() { echo $((145 + 49 * ($1 - 1))); }
 boxX=363
 statusBar="760x22+0+825"
 rows="400x480+10+120"
+firstRows="400x230+10+120"
 
 # 1. The window as it opens.
 StartProgram "$demo"
 Shoot startup
 
-# 2. A session over the USB bridge: the green bar first, then the running chart.
-Click $startButton 0.3
-Shoot status-connected "$statusBar"
-sleep 4
-Shoot hid-session
-
-# 3. A touched channel: its indicator turns blue while the board reports the touch.
+# True when one of the given rows shows the touched colour; leaves the picture in pixel.png.
 Touched() {
     import -window "$win" "$work/pixel.png"
-    for row in 1 2 3 4; do
-        case $(convert "$work/pixel.png" -format "%[pixel:p{$rowButtonX,$(rowY $row)}]" info:) in
+    for row in "$@"; do
+        case $(convert "$work/pixel.png" -format "%[pixel:p{$rowButtonX,$(rowY "$row")}]" info:) in
         *"9,145,255"*) return 0 ;;
         esac
     done
     return 1
 }
+
+# 2. A session over the USB bridge: the green bar first, then the chart once the charted channel
+# (1) has been touched, so that its curve shows a touch above the threshold line.
+Click $startButton 0.3
+Shoot status-connected "$statusBar"
+for _ in $(seq 150); do
+    Touched 1 && break
+done
+sleep 0.3
+Shoot hid-session
+
+# 3. A touched channel: its indicator turns blue while the board reports the touch.
 for _ in $(seq 100); do
-    Touched && break
+    Touched 1 2 3 4 && break
 done
 cp "$work/pixel.png" "$work/shot.png"
-convert "$work/shot.png" -crop 400x230+10+120 +repage "$out/touched.png"
+convert "$work/shot.png" -crop "$firstRows" +repage "$out/touched.png"
 
 # 4. A threshold out of range is painted red and the line follows it; Enter clamps it.
 TypeInto $boxX "$(rowY 2)" 300
