@@ -3,6 +3,7 @@
 // layers and the worker threads. Its members stay thin; the logic lives in the window-free units.
 #include "MainFrameBase.h"
 #include "debug/ChannelTableInbox.h"
+#include "debug/ChartRepaintGate.h"
 #include "debug/SampleWindow.h"
 #include "debug/TouchController.h"
 #include "device/SerialFrame.h"
@@ -165,6 +166,7 @@ private:
     void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
+    ChartView CurrentChartView() const;
     // The export's work once a path is chosen (kept apart from the modal dialog).
     void WriteParameterHeader(const wxString& path);
 
@@ -206,6 +208,7 @@ private:
     int16_t lastDrawnThreshold = -1;
     int16_t lastDrawnMax = 0;
     int8_t lineUpdateTicks = 0;
+    ChartRepaintGate m_chartRepaint;
 
     // Session state.
     bool hidSessionActive = false;

@@ -51,6 +51,11 @@ void MainFrame::SetupChart()
     m_mathPlot->Fit();
 }
 
+ChartView MainFrame::CurrentChartView() const
+{
+    return ChartView{m_mathPlot->GetPosX(), m_mathPlot->GetPosY(), m_mathPlot->GetScaleX(), m_mathPlot->GetScaleY()};
+}
+
 void MainFrame::RefreshChart()
 {
     m_sampleWindow.CopyPlot(0, m_tickXs, m_tickYs);
@@ -70,6 +75,7 @@ void MainFrame::RefreshChart()
             m_maxLayer->setPoints(lineXs, LineAt(windowMax), false);
             m_maxLayer->SetName(wxString::Format("%d", windowMax));
             lastDrawnMax = windowMax;
+            m_chartRepaint.MarkChanged();
         }
         if (lastDrawnThreshold != m_shownThreshold) {
             const int32_t channel = m_currentChannel;
@@ -79,11 +85,17 @@ void MainFrame::RefreshChart()
                 m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", m_shownThreshold));
             }
             lastDrawnThreshold = m_shownThreshold;
+            m_chartRepaint.MarkChanged();
         }
         lineUpdateTicks = 0;
     }
     ++lineUpdateTicks;
-    m_mathPlot->Fit();
+    // Fitting repaints the whole chart; it also undoes an operator's zoom, which counts as a change.
+    const auto now = ChartRepaintGate::Clock::now();
+    if (m_chartRepaint.ShouldRepaint(m_tickYs, CurrentChartView(), now)) {
+        m_mathPlot->Fit();
+        m_chartRepaint.Painted(m_tickYs, CurrentChartView(), now);
+    }
 
     if (m_statusTicks >= kStatusHighlightTicks)
         PaintStatusBar(kOrdinaryColour);
