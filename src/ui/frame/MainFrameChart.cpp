@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "CachedAxes.h"
+
 #include "StatusColours.h"
 #include "UiText.h"
 
@@ -24,8 +26,8 @@ std::vector<double> LineAt(double value)
 void MainFrame::SetupChart()
 {
     m_mathPlot->SetMargins(0, 0, 50, 70);
-    auto* xAxis = new mpScaleX(wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
-    auto* yAxis = new mpScaleY(wxEmptyString, mpALIGN_LEFT, true);
+    auto* yAxis = new CachedScaleY(wxEmptyString, mpALIGN_LEFT, true);
+    auto* xAxis = new CachedScaleX(*yAxis, wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
     xAxis->SetDrawOutsideMargins(false);
     yAxis->SetDrawOutsideMargins(false);
     m_mathPlot->AddLayer(xAxis, true);

@@ -1,0 +1,36 @@
+#pragma once
+// The chart's two axes. Drawing them measures and draws every tick label again, which costs as
+// much as the rest of a repaint; yet they change only with the view. So the X axis draws both axes
+// once per view onto the freshly cleared chart, keeps that picture, and later repaints copy it.
+// They are the chart's first layers, so the picture also holds the chart's background.
+#include <mathplot.h>
+#include <wx/bitmap.h>
+
+class CachedScaleY : public mpScaleY {
+public:
+    using mpScaleY::mpScaleY;
+    // Drawn together with the X axis.
+    void Plot(wxDC&, mpWindow&) override {}
+    void PlotAxis(wxDC& dc, mpWindow& window) { mpScaleY::Plot(dc, window); }
+};
+
+class CachedScaleX : public mpScaleX {
+public:
+    CachedScaleX(CachedScaleY& yAxis, const wxString& name, int flags, bool ticks, unsigned int type);
+    void Plot(wxDC& dc, mpWindow& window) override;
+
+private:
+    struct View {
+        double posX, posY, scaleX, scaleY;
+        int width, height;
+        bool operator==(const View& o) const
+        {
+            return posX == o.posX && posY == o.posY && scaleX == o.scaleX && scaleY == o.scaleY &&
+                   width == o.width && height == o.height;
+        }
+    };
+
+    CachedScaleY& m_yAxis;
+    wxBitmap m_picture;
+    View m_pictureView{};
+};
