@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AliasedDrawingLayer.h"
 #include "CachedAxes.h"
 
 #include "StatusColours.h"
@@ -26,6 +27,7 @@ std::vector<double> LineAt(double value)
 void MainFrame::SetupChart()
 {
     m_mathPlot->SetMargins(0, 0, 50, 70);
+    m_mathPlot->AddLayer(new AliasedDrawingLayer, false);
     auto* yAxis = new CachedScaleY(wxEmptyString, mpALIGN_LEFT, true);
     auto* xAxis = new CachedScaleX(*yAxis, wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
     xAxis->SetDrawOutsideMargins(false);

@@ -1,0 +1,17 @@
+#pragma once
+// An invisible first layer that switches the chart's drawing to plain, unsmoothed lines for the
+// layers after it, as the desktop's classic line drawing does: smoothing a thick 250-point curve
+// 25 times a second costs more than everything else the chart draws.
+#include <mathplot.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+class AliasedDrawingLayer : public mpLayer {
+public:
+    bool HasBBox() override { return false; }
+    void Plot(wxDC& dc, mpWindow&) override
+    {
+        if (wxGraphicsContext* context = dc.GetGraphicsContext())
+            context->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+};
