@@ -20,8 +20,9 @@ struct ChartView {
 class ChartRepaintGate {
 public:
     using Clock = std::chrono::steady_clock;
-    // 25 repaints a second keep the curve fluid while the samples arrive in batches of five.
-    static constexpr std::chrono::milliseconds kMinInterval{40};
+    // 20 repaints a second keep the curve fluid (the samples arrive as 40 batches of five a second)
+    // while a repaint, at about 4 ms, keeps the program well below a fifth of a core.
+    static constexpr std::chrono::milliseconds kMinInterval{50};
 
     // Something other than the curve changed (a line moved, a label changed).
     void MarkChanged() { m_changed = true; }

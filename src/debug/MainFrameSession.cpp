@@ -59,10 +59,7 @@ void MainFrame::StopHidSession()
     StopChartThread();
     CloseHid();
     hidSessionActive = false;
-    ShowSessionControls(false);
-    ReportStatus(Tr(">>> 结束触摸调试."), false);
-    m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
+    ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
 }
 
 void MainFrame::ToggleSerialSession()
@@ -93,10 +90,7 @@ void MainFrame::StopSerialSession()
     SendSerialStop();
     CloseSerial();
     serialSessionActive = false;
-    ShowSessionControls(false);
-    ReportStatus(Tr(">>> 结束触摸调试."), false);
-    m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
+    ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
 }
 
 void MainFrame::OnSerialPortLost()
@@ -106,8 +100,13 @@ void MainFrame::OnSerialPortLost()
     if (!serialSessionActive)
         return;
     serialSessionActive = false;
+    ShowSessionEnded(Tr(">> 串口连接已断开，调试已结束！"), true);
+}
+
+void MainFrame::ShowSessionEnded(const wxString& message, bool error)
+{
     ShowSessionControls(false);
-    ReportStatus(Tr(">> 串口连接已断开，调试已结束！"), true);
+    ReportStatus(message, error);
     m_comboBoxDebugChan->Disable();
     m_thresholdEditsLive = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An invisible first layer that switches the chart's drawing to plain, unsmoothed lines for the
 // layers after it, as the desktop's classic line drawing does: smoothing a thick 250-point curve
-// 25 times a second costs more than everything else the chart draws.
+// on every repaint costs more than everything else the chart draws.
 #include <mathplot.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>

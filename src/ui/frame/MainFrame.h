@@ -157,6 +157,7 @@ private:
     void StartSerialSession();
     void StopSerialSession();
     void ShowSessionControls(bool running);
+    void ShowSessionEnded(const wxString& message, bool error);
     void OnSerialPortLost();
 
     // Chart thread pacing: one tick carried out on the GUI thread, merged when ticks pile up.
