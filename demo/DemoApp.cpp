@@ -1,5 +1,7 @@
 // touchtuner-demo: the real window with simulated boards behind the USB bridge and on a
 // pseudo-terminal listed first in the port choice, so that both links work without hardware.
+// Windows has no such terminal: there the port choice holds the machine's COM ports only.
+#include "CloseOnTerminate.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
 #include "ZelkApp.h"
@@ -7,20 +9,12 @@
 #include "sim/SimHidBackend.h"
 #include "sim/SimSerialPty.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Called from the event loop, not from the signal itself, so the window may be closed here.
-void CloseOnTerminate(int)
-{
-    if (wxWindow* top = wxTheApp->GetTopWindow())
-        top->Close(true);
-}
 
 class DemoApp : public ZelkApp {
 public:
@@ -39,7 +33,7 @@ public:
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);
-            SetSignalHandler(SIGTERM, CloseOnTerminate);
+            CloseWindowOnTerminateRequest(*this);
         }
         return true;
     }

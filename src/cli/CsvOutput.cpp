@@ -1,14 +1,15 @@
 #include "cli/CsvOutput.h"
 
+#include "cli/FileOs.h"
+
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 CsvOutput::~CsvOutput()
 {
     if (!m_temporary.empty()) {
         std::fclose(m_file);
-        std::remove(m_temporary.c_str());
+        fileos::Remove(m_temporary);
     }
 }
 
@@ -25,9 +26,9 @@ bool CsvOutput::Open(const std::string& path)
     if (path.empty()) {
         m_file = stdout;
     } else {
-        // "x": a name of our own, never an existing file followed through.
-        const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-        m_file = std::fopen(temporary.c_str(), "wx");
+        // A name of our own, never an existing file followed through.
+        const std::string temporary = path + ".tmp-" + std::to_string(fileos::ProcessId());
+        m_file = fileos::CreateNew(temporary);
         if (!m_file)
             return Failed();
         m_temporary = temporary;
@@ -53,12 +54,12 @@ bool CsvOutput::Commit()
 {
     if (m_temporary.empty())
         return std::fflush(m_file) == 0 || Failed();
-    const bool written = std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    const bool written = std::fflush(m_file) == 0 && fileos::FlushToDisk(m_file);
     const int closed = std::fclose(m_file);
     m_file = nullptr;
-    if (!written || closed != 0 || std::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    if (!written || closed != 0 || !fileos::Replace(m_temporary, m_path)) {
         const int error = errno;
-        std::remove(m_temporary.c_str());
+        fileos::Remove(m_temporary);
         m_temporary.clear();
         errno = error;
         return Failed();

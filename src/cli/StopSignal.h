@@ -1,8 +1,8 @@
 #pragma once
-// SIGINT and SIGTERM end a stream cleanly: while an instance lives they only set its flag, and the
-// stream loop sees the flag, leaves the board's session and finishes its output.
+// Ctrl-C (SIGINT and SIGTERM on POSIX systems) ends a stream cleanly: while an instance lives it
+// only sets its flag, and the stream loop sees the flag, leaves the board's session and finishes.
 #include <atomic>
-#include <csignal>
+#include <memory>
 
 class StopSignal {
 public:
@@ -14,6 +14,7 @@ public:
     const std::atomic<bool>& Flag() const;
 
 private:
-    struct sigaction m_previousInt {};
-    struct sigaction m_previousTerm {};
+    // What was in place before, put back at the end; each OS file defines what that is.
+    struct Previous;
+    std::unique_ptr<Previous> m_previous;
 };

@@ -1,6 +1,7 @@
 #include "cli/TableInput.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -93,7 +94,8 @@ bool TableFromLists(const std::string& mapList, const std::string& thresholdList
 
 TableFileStatus TableFromFile(const std::string& path, BoardTable& table, std::string& error)
 {
-    std::ifstream file(path);
+    // u8path: the name is UTF-8 on every system (a wide name on Windows).
+    std::ifstream file(std::filesystem::u8path(path));
     if (!file) {
         error = "cannot read table file " + path;
         return TableFileStatus::Unreadable;

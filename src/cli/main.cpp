@@ -1,10 +1,12 @@
 // touchtuner-cli: the tuning operations of the window for build and test scripts.
 #include "cli/CliParser.h"
 #include "cli/Commands.h"
+#include "cli/ProcessSetup.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,12 +23,15 @@ constexpr CommandEntry kCommands[] = {
 
 int main(int argc, char** argv)
 {
-    // A closed pipe must fail the write, not kill the process in the middle of a board session.
-    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments = PrepareProcess(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments)
+        argumentPointers.push_back(argument.data());
     Reporter reporter(stderr);
     CliOptions options;
     ExitCode code = ExitCode::Ok;
-    if (ParseCommandLine(argc, argv, options, reporter, code) == ParseResult::Done)
+    if (ParseCommandLine(static_cast<int>(argumentPointers.size()), argumentPointers.data(), options, reporter,
+                         code) == ParseResult::Done)
         return static_cast<int>(code);
     for (const CommandEntry& command : kCommands) {
         if (options.command == command.name)

@@ -33,12 +33,17 @@ public:
     {
         // hid_init is not thread-safe and must run once before the first enumeration.
         static std::once_flag initOnce;
-        std::call_once(initOnce, [] { hid_init(); });
+        static bool initialised = false;
+        std::call_once(initOnce, [] { initialised = hid_init() == 0; });
+        m_initialised = initialised;
     }
 
     std::vector<HidDeviceInfo> Enumerate() override
     {
         std::vector<HidDeviceInfo> devices;
+        // A system whose HID services cannot be reached (Wine lacks some) simply has no bridge.
+        if (!m_initialised)
+            return devices;
         hid_device_info* list = hid_enumerate(0, 0);
         for (const hid_device_info* info = list; info; info = info->next) {
             if (info->path)
@@ -50,11 +55,16 @@ public:
 
     std::unique_ptr<HidDevice> OpenPath(const std::string& path) override
     {
+        if (!m_initialised)
+            return nullptr;
         hid_device* device = hid_open_path(path.c_str());
         if (!device)
             return nullptr;
         return std::make_unique<HidapiDevice>(device);
     }
+
+private:
+    bool m_initialised = false;
 };
 
 } // namespace

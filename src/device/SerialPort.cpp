@@ -19,7 +19,7 @@ bool SerialPort::Open(const std::string& device, int baud, char parity, int data
     Close();
     std::lock_guard<std::mutex> lock(m_lock);
     m_portHandle = serialos::OpenPort(device, {baud, parity, dataBits, stopBits});
-    return m_portHandle >= 0;
+    return m_portHandle != nullptr;
 }
 
 void SerialPort::Close()
@@ -27,29 +27,29 @@ void SerialPort::Close()
     // The reader polls the handle outside the lock, so it must be gone before the handle is.
     StopReader();
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_portHandle >= 0) {
+    if (m_portHandle) {
         serialos::ClosePort(m_portHandle);
-        m_portHandle = -1;
+        m_portHandle = nullptr;
     }
 }
 
 bool SerialPort::IsOpen() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_portHandle >= 0;
+    return m_portHandle != nullptr;
 }
 
 uint32_t SerialPort::BytesWaiting()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_portHandle >= 0 ? serialos::BytesWaiting(m_portHandle) : 0;
+    return m_portHandle ? serialos::BytesWaiting(m_portHandle) : 0;
 }
 
 bool SerialPort::Write(const uint8_t* data, size_t size)
 {
     // One lock over the whole buffer: a frame never interleaves with a read.
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_portHandle < 0)
+    if (!m_portHandle)
         return false;
     return serialos::WriteAll(m_portHandle, data, size);
 }
@@ -57,7 +57,7 @@ bool SerialPort::Write(const uint8_t* data, size_t size)
 void SerialPort::PurgeInput()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_portHandle >= 0)
+    if (m_portHandle)
         serialos::PurgeInput(m_portHandle);
 }
 
@@ -115,7 +115,7 @@ void SerialPort::ReaderThread()
 {
     ChunkReceiver onChunk;
     LostReceiver onLost;
-    int handle = -1;
+    serialos::Port* handle = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         onChunk = m_onChunk;
@@ -155,7 +155,7 @@ bool SerialPort::ReadWaiting(uint32_t count, const ChunkReceiver& onChunk)
         long got = 0;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            if (m_portHandle < 0)
+            if (!m_portHandle)
                 break;
             got = serialos::ReadAvailable(m_portHandle, chunk + fill,
                                           std::min(remaining, kChunkSize - fill));

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+namespace serialos {
+struct Port;
+}
+
 class SerialPort {
 public:
     static constexpr size_t kChunkSize = 100;
@@ -28,8 +32,8 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Appends the device paths of the machine's serial ports (/dev/ttyUSB0 ...), found from sysfs
-    // without opening any device.
+    // Appends the names of the machine's serial ports (/dev/ttyUSB0 ..., COM3 ... on Windows),
+    // found without opening any device.
     static void EnumeratePorts(std::vector<std::string>& ports);
 
     // Exclusive open, raw, the given framing, any baud rate the driver takes, RTS on, purged.
@@ -58,7 +62,7 @@ private:
     bool ReadWaiting(uint32_t count, const ChunkReceiver& onChunk);
 
     mutable std::mutex m_lock;
-    int m_portHandle = -1;
+    serialos::Port* m_portHandle = nullptr;
     std::thread m_readerThread;
     std::atomic<bool> m_readerStopRequested{false};
     // True from StartReader until the thread ends, by a stop or by a hang-up.

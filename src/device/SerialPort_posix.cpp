@@ -13,6 +13,11 @@
 #include <unistd.h>
 
 namespace serialos {
+
+struct Port {
+    int fd;
+};
+
 namespace {
 
 // A write that makes no progress for this long means the line is stuck (nobody drains it).
@@ -119,43 +124,44 @@ bool Configure(int fd, const PortSettings& settings, tcflag_t framing)
 
 } // namespace
 
-int OpenPort(const std::string& device, const PortSettings& settings)
+Port* OpenPort(const std::string& device, const PortSettings& settings)
 {
     tcflag_t framing = 0;
     if (settings.baud <= 0 || !FramingFlags(settings, framing))
-        return -1;
+        return nullptr;
 
     // Non-blocking, so a port without carrier cannot hold up the open; reads and writes wait
     // through poll instead.
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return nullptr;
     if (!Configure(fd, settings, framing)) {
         ::close(fd);
-        return -1;
+        return nullptr;
     }
-    return fd;
+    return new Port{fd};
 }
 
-void ClosePort(int handle)
+void ClosePort(Port* port)
 {
     // TIOCEXCL stays on the tty while any other descriptor holds it open; lift it for the next user.
-    ioctl(handle, TIOCNXCL);
-    ::close(handle);
+    ioctl(port->fd, TIOCNXCL);
+    ::close(port->fd);
+    delete port;
 }
 
-uint32_t BytesWaiting(int handle)
+uint32_t BytesWaiting(Port* port)
 {
     int count = 0;
-    if (ioctl(handle, FIONREAD, &count) != 0 || count < 0)
+    if (ioctl(port->fd, FIONREAD, &count) != 0 || count < 0)
         return 0;
     return static_cast<uint32_t>(count);
 }
 
-long ReadAvailable(int handle, uint8_t* data, size_t size)
+long ReadAvailable(Port* port, uint8_t* data, size_t size)
 {
     for (;;) {
-        const ssize_t got = ::read(handle, data, size);
+        const ssize_t got = ::read(port->fd, data, size);
         if (got > 0)
             return got;
         if (got < 0 && errno == EINTR)
@@ -167,11 +173,11 @@ long ReadAvailable(int handle, uint8_t* data, size_t size)
     }
 }
 
-bool WriteAll(int handle, const uint8_t* data, size_t size)
+bool WriteAll(Port* port, const uint8_t* data, size_t size)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t put = ::write(handle, data + done, size - done);
+        const ssize_t put = ::write(port->fd, data + done, size - done);
         if (put > 0) {
             done += static_cast<size_t>(put);
             continue;
@@ -180,7 +186,7 @@ bool WriteAll(int handle, const uint8_t* data, size_t size)
             continue;
         if (put < 0 && errno != EAGAIN)
             return false;
-        pollfd pfd{handle, POLLOUT, 0};
+        pollfd pfd{port->fd, POLLOUT, 0};
         const int ready = ::poll(&pfd, 1, kWriteStallMs);
         if (ready < 0 && errno == EINTR)
             continue;
@@ -190,9 +196,9 @@ bool WriteAll(int handle, const uint8_t* data, size_t size)
     return true;
 }
 
-WaitResult WaitReadable(int handle, int timeoutMs)
+WaitResult WaitReadable(Port* port, int timeoutMs)
 {
-    pollfd pfd{handle, POLLIN, 0};
+    pollfd pfd{port->fd, POLLIN, 0};
     const int ready = ::poll(&pfd, 1, timeoutMs);
     if (ready < 0)
         return errno == EINTR ? WaitResult::TimedOut : WaitResult::HungUp;
@@ -203,9 +209,9 @@ WaitResult WaitReadable(int handle, int timeoutMs)
     return WaitResult::Readable;
 }
 
-void PurgeInput(int handle)
+void PurgeInput(Port* port)
 {
-    tcflush(handle, TCIFLUSH);
+    tcflush(port->fd, TCIFLUSH);
 }
 
 } // namespace serialos

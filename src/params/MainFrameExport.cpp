@@ -30,6 +30,6 @@ void MainFrame::WriteParameterHeader(const wxString& path)
 {
     const std::string header = BuildParameterHeader(m_channelCount, m_channelMap, m_threshold);
     // An empty text means the GBK conversion was not available: never write that as a header.
-    if (header.empty() || !WriteFileAtomically(path.ToStdString(wxConvFile), header))
+    if (header.empty() || !WriteFileAtomically(path.utf8_string(), header))
         ReportStatus(Tr(">> 参数文件导出失败！"), true);
 }

@@ -8,5 +8,5 @@
 std::string BuildParameterHeader(int channelCount, const ChannelValues& channelMap,
                                  const ChannelValues& threshold);
 
-// Writes bytes to path, whole or not at all (a temporary file renamed into place).
+// Writes bytes to path (UTF-8), whole or not at all (a temporary file renamed into place).
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);

@@ -1,5 +1,7 @@
 #include "cli/StopSignal.h"
 
+#include <csignal>
+
 namespace {
 
 std::atomic<bool> stopRequested{false};
@@ -12,20 +14,25 @@ extern "C" void RequestStop(int)
 
 } // namespace
 
-StopSignal::StopSignal()
+struct StopSignal::Previous {
+    struct sigaction interrupt {};
+    struct sigaction terminate {};
+};
+
+StopSignal::StopSignal() : m_previous(std::make_unique<Previous>())
 {
     stopRequested.store(false);
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &m_previousInt);
-    sigaction(SIGTERM, &action, &m_previousTerm);
+    sigaction(SIGINT, &action, &m_previous->interrupt);
+    sigaction(SIGTERM, &action, &m_previous->terminate);
 }
 
 StopSignal::~StopSignal()
 {
-    sigaction(SIGINT, &m_previousInt, nullptr);
-    sigaction(SIGTERM, &m_previousTerm, nullptr);
+    sigaction(SIGINT, &m_previous->interrupt, nullptr);
+    sigaction(SIGTERM, &m_previous->terminate, nullptr);
 }
 
 const std::atomic<bool>& StopSignal::Flag() const

@@ -1,0 +1,28 @@
+# The Windows build's libraries: all static, from the prefixes scripts/windows-deps.sh fills.
+
+# One self-contained .exe each: the C++ and thread run-times go in too.
+add_link_options(-static)
+# windows.h without its min/max macros and the rarely used parts.
+add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+
+find_package(hidapi CONFIG REQUIRED)
+set(TOUCHTUNER_HIDAPI hidapi::hidapi)
+set(TOUCHTUNER_PTY_LIBRARY "")
+
+if(TOUCHTUNER_BUILD_GUI)
+  # A static wxWidgets needs the libraries under xrc named as well.
+  set(TOUCHTUNER_WX_COMPONENTS xrc html xml core base)
+  # wx-config of the cross prefix, never the host's.
+  find_program(wxWidgets_CONFIG_EXECUTABLE wx-config PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES bin
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+  # spdlog and fmt as header-only libraries.
+  find_path(SPDLOG_INCLUDE_DIR spdlog/spdlog.h REQUIRED)
+  add_library(spdlog::spdlog INTERFACE IMPORTED)
+  target_include_directories(spdlog::spdlog INTERFACE ${SPDLOG_INCLUDE_DIR})
+  target_compile_definitions(spdlog::spdlog INTERFACE FMT_HEADER_ONLY)
+
+  # The maintained fork of the chart widget, compiled against this wxWidgets.
+  find_path(MATHPLOT_INCLUDE_DIRS mathplot.h REQUIRED)
+  find_library(MATHPLOT_LIBRARY mathplot REQUIRED)
+endif()

@@ -1,0 +1,29 @@
+#include "params/GbkText.h"
+
+#include "device/WideText.h"
+
+#include <windows.h>
+
+namespace {
+
+// Code page 936 is GBK.
+constexpr UINT kGbkCodePage = 936;
+
+} // namespace
+
+std::string Utf8ToGbk(const std::string& utf8)
+{
+    const std::wstring wide = WideFromUtf8(utf8);
+    if (wide.empty())
+        return {};
+    const int length = static_cast<int>(wide.size());
+    // No best-fit: a character without a GBK form fails the conversion instead of turning into '?'.
+    BOOL lost = FALSE;
+    const int size =
+        WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost)
+        return {};
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, out.data(), size, nullptr, &lost);
+    return lost ? std::string() : out;
+}
