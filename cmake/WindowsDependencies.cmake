@@ -5,8 +5,13 @@ add_link_options(-static)
 # windows.h without its min/max macros and the rarely used parts.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 
+# hidapi's Windows backend; the sources write <hidapi/hidapi.h> as on Linux.
 find_package(hidapi CONFIG REQUIRED)
-set(TOUCHTUNER_HIDAPI hidapi::hidapi)
+find_path(HIDAPI_PARENT_INCLUDE_DIR hidapi/hidapi.h REQUIRED)
+add_library(touchtuner-hidapi INTERFACE)
+target_include_directories(touchtuner-hidapi INTERFACE ${HIDAPI_PARENT_INCLUDE_DIR})
+target_link_libraries(touchtuner-hidapi INTERFACE hidapi::hidapi)
+set(TOUCHTUNER_HIDAPI touchtuner-hidapi)
 set(TOUCHTUNER_PTY_LIBRARY "")
 
 if(TOUCHTUNER_BUILD_GUI)

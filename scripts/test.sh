@@ -27,3 +27,5 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 TSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
   run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DTOUCHTUNER_SANITIZE=thread -- -L threaded
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz-smoke.sh build-fuzz
+# The Windows programs, cross-built and run under Wine, against the Linux programs of the first pass.
+bash scripts/test-windows.sh build

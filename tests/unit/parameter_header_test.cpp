@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <stdlib.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,27 +122,33 @@ namespace fs = std::filesystem;
 
 class AtomicWriteTest : public testing::Test {
 protected:
+    // Names are UTF-8 throughout (u8path, u8string), as the writer takes them on every system.
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "atomic-write-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::u8path(testing::TempDir()) / ("atomic-write-" + std::to_string(random()));
+            if (fs::create_directory(candidate))
+                m_folder = candidate;
+        }
+        ASSERT_FALSE(m_folder.empty());
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return (m_folder / fs::u8path(name)).u8string(); }
 
     std::set<std::string> Names() const
     {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
+            names.insert(entry.path().filename().u8string());
         return names;
     }
 
     static std::string Contents(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(fs::u8path(path), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -169,7 +175,7 @@ TEST_F(AtomicWriteTest, Utf8AndLongFileNamesWork)
         ASSERT_TRUE(WriteFileAtomically(PathOf(name), "#endif")) << name;
         EXPECT_EQ(Contents(PathOf(name)), "#endif");
         EXPECT_EQ(Names(), std::set<std::string>{name});
-        fs::remove(PathOf(name));
+        fs::remove(fs::u8path(PathOf(name)));
     }
 }
 

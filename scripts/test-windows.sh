@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# The Windows programs under Wine: builds them (scripts/build-windows.sh), runs the unit tests as a
+# Windows executable, checks that touchtuner-cli.exe gives the Linux program's results (export bytes,
+# and read, apply, stream and Ctrl-C against touchtuner-sim on a pseudo-terminal mapped to COM5),
+# and starts the window and the demo under Xvfb, the demo streaming from its simulated USB board.
+#   scripts/test-windows.sh [LINUX_BUILD]   LINUX_BUILD holds the Linux touchtuner-cli and
+#                                           touchtuner-sim (default: build, from scripts/test.sh)
+# Screenshots and outputs stay in build-windows/wine-test. Prints the time each part took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+linux_build=$(realpath "${1:-build}")
+build=$root/build-windows
+out=$build/wine-test
+start=$(date +%s)
+
+wanted=(wine wine64 xvfb xdotool imagemagick x11-utils fonts-noto-cjk)
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 --no-install-recommends \
+    "${missing[@]}"
+fi
+
+bash scripts/build-windows.sh
+built=$(date +%s)
+
+rm -rf "$out"
+mkdir -p "$out"
+cli_linux=$linux_build/src/cli/touchtuner-cli
+sim_linux=$linux_build/sim/touchtuner-sim
+cli_win=$build/src/cli/touchtuner-cli.exe
+
+# A prefix of our own, made once (it takes a while); no prompts for the .NET and HTML add-ons.
+export WINEPREFIX=${TOUCHTUNER_WINE_PREFIX:-/var/cache/touchtuner-windows/wine-prefix}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot --init >"$out/wineboot.log" 2>&1
+  wineserver -w
+fi
+
+sim_pid=
+xvfb_pid=
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wineserver -k >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+# Wine reads its port mapping when its server starts; a persistent server keeps each program's start
+# short.
+restart_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p >/dev/null 2>&1
+}
+
+# Chinese captions: the Windows UI fonts fall back to Noto Sans CJK.
+for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "Microsoft Sans Serif"; do
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$font" \
+    /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK SC" /f >/dev/null
+done
+
+failures=0
+pass() { echo "ok: $1"; }
+fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
+
+# --- Unit tests as a Windows program -----------------------------------------------------------------
+restart_wineserver
+if ctest --test-dir "$build" --output-on-failure -L unit >"$out/unit.log" 2>&1; then
+  pass "unit tests under Wine"
+else
+  cat "$out/unit.log"
+  fail "unit tests under Wine"
+fi
+
+# --- export: the same bytes, Chinese file names both ways -------------------------------------------
+mkdir -p "$out/linux" "$out/windows"
+printf '0,50\n1,60\n2,70\n' >"$out/linux/键表.csv"
+cp "$out/linux/键表.csv" "$out/windows/键表.csv"
+for side in linux windows; do
+  cli=$cli_linux
+  [ "$side" = windows ] && cli="wine $cli_win"
+  (cd "$out/$side" &&
+    $cli export --map 0,1,2,3 --threshold 50,60,70,80 -o 参数.h &&
+    $cli export --table 键表.csv -o 表参数.h) >"$out/$side/export.log" 2>&1 || true
+done
+if cmp -s "$out/linux/参数.h" "$out/windows/参数.h" && cmp -s "$out/linux/表参数.h" "$out/windows/表参数.h"; then
+  pass "export writes the Linux bytes to Chinese file names"
+else
+  cat "$out/windows/export.log"
+  fail "export writes the Linux bytes to Chinese file names"
+fi
+
+# --- read, apply, stream against touchtuner-sim ----------------------------------------------------
+start_sim() {
+  "$sim_linux" --seed 7 --no-spikes >"$out/sim.out" 2>&1 &
+  sim_pid=$!
+  for _ in $(seq 50); do
+    [ -s "$out/sim.out" ] && break
+    sleep 0.1
+  done
+  head -1 "$out/sim.out"
+}
+stop_sim() {
+  kill "$sim_pid" 2>/dev/null
+  wait "$sim_pid" 2>/dev/null || true
+  sim_pid=
+}
+# board_session SIDE PORT CLI...: the same commands on one fresh simulated board.
+board_session() {
+  local side=$1 port=$2
+  shift 2
+  local dir=$out/$side
+  "$@" read --serial "$port" >"$dir/read.txt" 2>"$dir/read.err" || true
+  "$@" apply --serial "$port" --map 3,2,1,0 --threshold 40,50,60,70 --verify --json \
+    >"$dir/apply.txt" 2>"$dir/apply.err" || true
+  (cd "$dir" && "$@" stream --serial "$port" --channel 2 --samples 60 --csv 信号.csv) 2>"$dir/stream.err" || true
+}
+
+pts=$(start_sim)
+board_session linux "$pts" "$cli_linux"
+stop_sim
+
+pts=$(start_sim)
+wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$pts" /f >/dev/null
+restart_wineserver
+if wine "$cli_win" ports | grep -qx "serial COM5"; then
+  pass "ports lists the mapped COM5 from the SERIALCOMM key"
+else
+  fail "ports lists the mapped COM5 from the SERIALCOMM key"
+fi
+board_session windows COM5 wine "$cli_win"
+stop_sim
+
+for result in read apply; do
+  if [ -s "$out/linux/$result.txt" ] && cmp -s "$out/linux/$result.txt" "$out/windows/$result.txt"; then
+    pass "$result over COM5 prints what it prints on Linux"
+  else
+    cat "$out/windows/$result.err"
+    fail "$result over COM5 prints what it prints on Linux"
+  fi
+done
+# The board streams on its own clock, so the samples differ run to run; what must agree is the
+# header, the count, the channel and the band the samples lie in.
+stream_shape() {
+  awk -F, 'NR == 1 { print; next } { n++; ch[$2]++; s += $3 } END { printf "%d samples, channels", n
+    for (c in ch) printf " %s", c; printf ", mean band %d\n", int(s / n / 10) }' "$1"
+}
+if [ -s "$out/linux/信号.csv" ] && [ "$(stream_shape "$out/linux/信号.csv")" = "$(stream_shape "$out/windows/信号.csv")" ]; then
+  pass "stream over COM5 gives a CSV like Linux's ($(stream_shape "$out/windows/信号.csv" | tail -1))"
+else
+  cat "$out/windows/stream.err"
+  fail "stream over COM5 gives a CSV like Linux's"
+fi
+
+# Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) ends an open-ended stream cleanly.
+(cd "$out/windows" && exec wine "$cli_win" stream --sim --channel 1 --csv 中断.csv) 2>"$out/windows/ctrl-c.err" &
+stream_pid=$!
+sleep 3
+kill -INT "$stream_pid"
+if wait "$stream_pid" && [ "$(wc -l <"$out/windows/中断.csv")" -gt 10 ] &&
+  ! compgen -G "$out/windows/中断.csv.tmp-*" >/dev/null; then
+  pass "Ctrl-C ends a stream with its CSV in place"
+else
+  cat "$out/windows/ctrl-c.err"
+  fail "Ctrl-C ends a stream with its CSV in place"
+fi
+cli_done=$(date +%s)
+
+# --- The window and the demo under Xvfb -------------------------------------------------------------
+display=:$((300 + RANDOM % 400))
+Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+sleep 1
+
+# window_of PROGRAM: the id of its top-level window once it is shown (empty after 60 s); Wine
+# names the window class after the program.
+window_of() {
+  local id=
+  for _ in $(seq 120); do
+    id=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.5
+  done
+  echo "$id"
+}
+# shot WINDOW FILE: a picture of one window.
+shot() { import -window "$1" "$2" 2>/dev/null; }
+
+wine "$build/src/ui/touchtuner.exe" >"$out/window.log" 2>&1 &
+app_pid=$!
+window=$(window_of touchtuner.exe)
+if [ -n "$window" ] && sleep 2 && shot "$window" "$out/window.png"; then
+  pass "touchtuner.exe shows its window ($out/window.png)"
+else
+  fail "touchtuner.exe shows its window"
+fi
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null || true
+
+wine "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
+app_pid=$!
+window=$(window_of touchtuner-demo.exe)
+streaming=no
+if [ -n "$window" ]; then
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The USB link's start button, at the left end of the tool bar.
+  xdotool mousemove $((X + START_BUTTON_X)) $((Y + START_BUTTON_Y)) click 1
+  sleep 3
+  shot "$window" "$out/demo-1.png"
+  sleep 1.5
+  shot "$window" "$out/demo-2.png"
+  # A streaming chart moves between the two pictures.
+  changed=$(compare -metric AE "$out/demo-1.png" "$out/demo-2.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 500 ] 2>/dev/null && streaming=yes
+fi
+if [ "$streaming" = yes ]; then
+  pass "touchtuner-demo.exe streams from its simulated USB board ($out/demo-2.png)"
+else
+  fail "touchtuner-demo.exe streams from its simulated USB board"
+fi
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null || true
+finished=$(date +%s)
+
+echo "Windows build $((built - start)) s, command-line checks $((cli_done - built)) s," \
+  "window checks $((finished - cli_done)) s, all $((finished - start)) s"
+if [ "$failures" -gt 0 ]; then
+  echo "$failures Windows check(s) failed"
+  exit 1
+fi
+echo "all Windows checks passed"
