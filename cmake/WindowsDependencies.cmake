@@ -27,7 +27,13 @@ if(TOUCHTUNER_BUILD_GUI)
   target_include_directories(spdlog::spdlog INTERFACE ${SPDLOG_INCLUDE_DIR})
   target_compile_definitions(spdlog::spdlog INTERFACE FMT_HEADER_ONLY)
 
-  # The maintained fork of the chart widget, compiled against this wxWidgets.
+  # The maintained fork of the chart widget, compiled against this wxWidgets; an imported target, so
+  # that its header is a system header whose warnings are not ours.
   find_path(MATHPLOT_INCLUDE_DIRS mathplot.h REQUIRED)
-  find_library(MATHPLOT_LIBRARY mathplot REQUIRED)
+  find_library(MATHPLOT_LIBRARY_FILE mathplot REQUIRED)
+  add_library(touchtuner-mathplot STATIC IMPORTED)
+  set_target_properties(touchtuner-mathplot PROPERTIES
+    IMPORTED_LOCATION ${MATHPLOT_LIBRARY_FILE}
+    INTERFACE_INCLUDE_DIRECTORIES ${MATHPLOT_INCLUDE_DIRS})
+  set(MATHPLOT_LIBRARY touchtuner-mathplot)
 endif()
