@@ -2,11 +2,11 @@
 // and the chart's threshold line that follows each edit.
 #include "MainFrame.h"
 
+#include "ChartLibrary.h"
 #include "StatusColours.h"
 #include "UiText.h"
 #include "params/ThresholdText.h"
 
-#include <mathplot.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -104,7 +104,7 @@ void MainFrame::DrawThresholdLine(int32_t value)
     const std::vector<double> ys{static_cast<double>(value), static_cast<double>(value)};
     m_thresholdLayer->setPoints(xs, ys, false);
     m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", value));
-    m_mathPlot->Fit();
+    FitChart(*m_mathPlot);
 }
 
 void MainFrame::ShowChannelMapping(int row)

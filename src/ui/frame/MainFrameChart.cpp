@@ -2,11 +2,10 @@
 
 #include "AliasedDrawingLayer.h"
 #include "CachedAxes.h"
+#include "ChartLibrary.h"
 
 #include "StatusColours.h"
 #include "UiText.h"
-
-#include <mathplot.h>
 
 #include <algorithm>
 
@@ -49,10 +48,10 @@ void MainFrame::SetupChart()
     m_maxLayer->setPoints(initialXs, LineAt(0), false);
     m_thresholdLayer->setPoints(initialXs, LineAt(50), false);
 
-    m_mathPlot->Fit();
+    FitChart(*m_mathPlot);
     m_mathPlot->EnableDoubleBuffer(true);
     m_mathPlot->LockAspect(true);
-    m_mathPlot->Fit();
+    FitChart(*m_mathPlot);
 }
 
 ChartView MainFrame::CurrentChartView() const
@@ -97,7 +96,7 @@ void MainFrame::RefreshChart()
     // Fitting repaints the whole chart; it also undoes an operator's zoom, which counts as a change.
     const auto now = ChartRepaintGate::Clock::now();
     if (m_chartRepaint.ShouldRepaint(m_tickYs, CurrentChartView(), now)) {
-        m_mathPlot->Fit();
+        FitChart(*m_mathPlot);
         m_chartRepaint.Painted(m_tickYs, CurrentChartView(), now);
     }
 
