@@ -54,16 +54,20 @@ trap cleanup EXIT
 
 # Wine reads its port mapping when its server starts; a persistent server keeps each program's start
 # short.
+# The first program also starts Wine's services, which would inherit (and hold open) the output of
+# whatever started them: a program of its own starts them, with no output to hold.
 restart_wineserver() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w
   wineserver -p >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 }
+restart_wineserver
 
 # Chinese captions: the Windows UI fonts fall back to Noto Sans CJK.
 for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "Microsoft Sans Serif"; do
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$font" \
-    /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK SC" /f >/dev/null
+    /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK SC" /f >/dev/null 2>&1
 done
 
 failures=0
@@ -128,7 +132,7 @@ board_session linux "$pts" "$cli_linux"
 stop_sim
 
 pts=$(start_sim)
-wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$pts" /f >/dev/null
+wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$pts" /f >/dev/null 2>&1
 restart_wineserver
 if wine "$cli_win" ports | grep -qx "serial COM5"; then
   pass "ports lists the mapped COM5 from the SERIALCOMM key"
@@ -174,55 +178,47 @@ fi
 cli_done=$(date +%s)
 
 # --- The window and the demo under Xvfb -------------------------------------------------------------
+# Each program runs in a Wine virtual desktop of a fixed size, which places its window the same way
+# every time (centred) and draws its frame without a window manager.
 display=:$((300 + RANDOM % 400))
 Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 sleep 1
-
-# window_of PROGRAM: the id of its top-level window once it is shown (empty after 60 s); Wine
-# names the window class after the program.
-window_of() {
-  local id=
-  for _ in $(seq 120); do
-    id=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.5
-  done
-  echo "$id"
+in_desktop() { wine explorer /desktop=touchtuner,1600x1000 "$@"; }
+shot() { import -window root "$1" 2>/dev/null; }
+# The share of the picture in the desktop's own colour (its top-left pixel): 1 with no window.
+desktop_share() {
+  local colour
+  colour=$(convert "$1" -format '%[pixel:p{2,2}]' info:)
+  convert "$1" -fill white -opaque "$colour" -fill black +opaque white -format '%[fx:mean]' info:
 }
-# shot WINDOW FILE: a picture of one window.
-shot() { import -window "$1" "$2" 2>/dev/null; }
 
-wine "$build/src/ui/touchtuner.exe" >"$out/window.log" 2>&1 &
+in_desktop "$build/src/ui/touchtuner.exe" >"$out/window.log" 2>&1 &
 app_pid=$!
-window=$(window_of touchtuner.exe)
-if [ -n "$window" ] && sleep 2 && shot "$window" "$out/window.png"; then
+sleep 15
+shot "$out/window.png"
+if awk -v s="$(desktop_share "$out/window.png")" 'BEGIN { exit !(s < 0.5) }'; then
   pass "touchtuner.exe shows its window ($out/window.png)"
 else
   fail "touchtuner.exe shows its window"
 fi
 kill "$app_pid" 2>/dev/null
 wait "$app_pid" 2>/dev/null || true
+restart_wineserver
 
-wine "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
+in_desktop "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
 app_pid=$!
-window=$(window_of touchtuner-demo.exe)
-streaming=no
-if [ -n "$window" ]; then
-  sleep 2
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  # The USB link's start button, at the left end of the tool bar.
-  xdotool mousemove $((X + START_BUTTON_X)) $((Y + START_BUTTON_Y)) click 1
-  sleep 3
-  shot "$window" "$out/demo-1.png"
-  sleep 1.5
-  shot "$window" "$out/demo-2.png"
-  # A streaming chart moves between the two pictures.
-  changed=$(compare -metric AE "$out/demo-1.png" "$out/demo-2.png" null: 2>&1 || true)
-  [ "${changed%% *}" -gt 500 ] 2>/dev/null && streaming=yes
-fi
-if [ "$streaming" = yes ]; then
+sleep 15
+# The start button of the session, at the left of the tool bar (the USB link is the default).
+xdotool mousemove 203 129 click 1
+sleep 4
+shot "$out/demo-1.png"
+sleep 2
+shot "$out/demo-2.png"
+# A streaming chart moves between the two pictures.
+changed=$(compare -metric AE -crop 900x480+560+250 "$out/demo-1.png" "$out/demo-2.png" null: 2>&1 || true)
+if [ "${changed%%[!0-9]*}" -gt 200 ] 2>/dev/null; then
   pass "touchtuner-demo.exe streams from its simulated USB board ($out/demo-2.png)"
 else
   fail "touchtuner-demo.exe streams from its simulated USB board"

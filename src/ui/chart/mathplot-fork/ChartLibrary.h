@@ -30,3 +30,11 @@ inline void FitChart(mpWindow& chart)
     if (found)
         chart.Fit(minX, maxX, minY, maxY);
 }
+
+// The fork's axes label a data range of their own, mapped onto the chart; the unit range makes
+// that mapping the identity, so they label the chart's coordinates.
+inline void LabelAxesInChartUnits(mpScaleX& xAxis, mpScaleY& yAxis)
+{
+    xAxis.SetDataRange(0, 1);
+    yAxis.SetDataRange(0, 1);
+}

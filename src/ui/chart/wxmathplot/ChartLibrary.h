@@ -14,3 +14,6 @@ inline void FitChart(mpWindow& chart)
 {
     chart.Fit();
 }
+
+// Axes label the chart's own coordinates here already.
+inline void LabelAxesInChartUnits(mpScaleX&, mpScaleY&) {}
