@@ -49,6 +49,7 @@ cleanup() {
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wineserver -k >/dev/null 2>&1 || true
+  return 0
 }
 trap cleanup EXIT
 
@@ -102,17 +103,19 @@ else
 fi
 
 # --- read, apply, stream against touchtuner-sim ----------------------------------------------------
+# start_sim: a fresh simulated board; its pseudo-terminal's name in pts.
 start_sim() {
+  rm -f "$out/sim.out"
   "$sim_linux" --seed 7 --no-spikes >"$out/sim.out" 2>&1 &
   sim_pid=$!
   for _ in $(seq 50); do
     [ -s "$out/sim.out" ] && break
     sleep 0.1
   done
-  head -1 "$out/sim.out"
+  pts=$(head -1 "$out/sim.out")
 }
 stop_sim() {
-  kill "$sim_pid" 2>/dev/null
+  kill "$sim_pid" 2>/dev/null || true
   wait "$sim_pid" 2>/dev/null || true
   sim_pid=
 }
@@ -127,11 +130,11 @@ board_session() {
   (cd "$dir" && "$@" stream --serial "$port" --channel 2 --samples 60 --csv 信号.csv) 2>"$dir/stream.err" || true
 }
 
-pts=$(start_sim)
+start_sim
 board_session linux "$pts" "$cli_linux"
 stop_sim
 
-pts=$(start_sim)
+start_sim
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$pts" /f >/dev/null 2>&1
 restart_wineserver
 if wine "$cli_win" ports | grep -qx "serial COM5"; then
@@ -151,13 +154,19 @@ for result in read apply; do
   fi
 done
 # The board streams on its own clock, so the samples differ run to run; what must agree is the
-# header, the count, the channel and the band the samples lie in.
+# header, the count, the channel, and the level the samples lie at (their mean, within 5).
 stream_shape() {
-  awk -F, 'NR == 1 { print; next } { n++; ch[$2]++; s += $3 } END { printf "%d samples, channels", n
-    for (c in ch) printf " %s", c; printf ", mean band %d\n", int(s / n / 10) }' "$1"
+  awk -F, 'NR == 1 { print; next } { n++; ch[$2]++ } END { printf "%d samples, channels", n
+    for (c in ch) printf " %s", c; print "" }' "$1"
 }
-if [ -s "$out/linux/信号.csv" ] && [ "$(stream_shape "$out/linux/信号.csv")" = "$(stream_shape "$out/windows/信号.csv")" ]; then
-  pass "stream over COM5 gives a CSV like Linux's ($(stream_shape "$out/windows/信号.csv" | tail -1))"
+stream_mean() { awk -F, 'NR > 1 { n++; s += $3 } END { if (n) print s / n }' "$1"; }
+linux_csv=$out/linux/信号.csv
+windows_csv=$out/windows/信号.csv
+if [ -s "$linux_csv" ] && [ -s "$windows_csv" ] &&
+  [ "$(stream_shape "$linux_csv")" = "$(stream_shape "$windows_csv")" ] &&
+  awk -v a="$(stream_mean "$linux_csv")" -v b="$(stream_mean "$windows_csv")" \
+    'BEGIN { d = a - b; exit !(d < 5 && d > -5) }'; then
+  pass "stream over COM5 gives a CSV like Linux's ($(stream_shape "$windows_csv" | tail -1))"
 else
   cat "$out/windows/stream.err"
   fail "stream over COM5 gives a CSV like Linux's"
@@ -191,7 +200,7 @@ shot() { import -window root "$1" 2>/dev/null; }
 desktop_share() {
   local colour
   colour=$(convert "$1" -format '%[pixel:p{2,2}]' info:)
-  convert "$1" -fill white -opaque "$colour" -fill black +opaque white -format '%[fx:mean]' info:
+  convert "$1" -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:mean]' info:
 }
 
 in_desktop "$build/src/ui/touchtuner.exe" >"$out/window.log" 2>&1 &
@@ -203,7 +212,7 @@ if awk -v s="$(desktop_share "$out/window.png")" 'BEGIN { exit !(s < 0.5) }'; th
 else
   fail "touchtuner.exe shows its window"
 fi
-kill "$app_pid" 2>/dev/null
+kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 restart_wineserver
 
@@ -223,7 +232,7 @@ if [ "${changed%%[!0-9]*}" -gt 200 ] 2>/dev/null; then
 else
   fail "touchtuner-demo.exe streams from its simulated USB board"
 fi
-kill "$app_pid" 2>/dev/null
+kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 finished=$(date +%s)
 
