@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 
 CachedScaleX::CachedScaleX(CachedScaleY& yAxis, const wxString& name, int flags, bool ticks, unsigned int type)
-    : mpScaleX(name, flags, ticks, type)
+    : ChartScaleX(name, flags, ticks, type)
     , m_yAxis(yAxis)
 {
 }
@@ -16,7 +16,7 @@ void CachedScaleX::Plot(wxDC& dc, mpWindow& window)
         dc.DrawBitmap(m_picture, 0, 0, false);
         return;
     }
-    mpScaleX::Plot(dc, window);
+    ChartScaleX::Plot(dc, window);
     m_yAxis.PlotAxis(dc, window);
     m_picture.Create(view.width, view.height);
     wxMemoryDC picture(m_picture);

@@ -3,18 +3,19 @@
 // much as the rest of a repaint; yet they change only with the view. So the X axis draws both axes
 // once per view onto the freshly cleared chart, keeps that picture, and later repaints copy it.
 // They are the chart's first layers, so the picture also holds the chart's background.
-#include <mathplot.h>
+#include "ChartLibrary.h"
+
 #include <wx/bitmap.h>
 
-class CachedScaleY : public mpScaleY {
+class CachedScaleY : public ChartScaleY {
 public:
-    using mpScaleY::mpScaleY;
+    using ChartScaleY::ChartScaleY;
     // Drawn together with the X axis.
     void Plot(wxDC&, mpWindow&) override {}
-    void PlotAxis(wxDC& dc, mpWindow& window) { mpScaleY::Plot(dc, window); }
+    void PlotAxis(wxDC& dc, mpWindow& window) { ChartScaleY::Plot(dc, window); }
 };
 
-class CachedScaleX : public mpScaleX {
+class CachedScaleX : public ChartScaleX {
 public:
     CachedScaleX(CachedScaleY& yAxis, const wxString& name, int flags, bool ticks, unsigned int type);
     void Plot(wxDC& dc, mpWindow& window) override;

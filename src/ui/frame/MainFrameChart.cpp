@@ -31,7 +31,6 @@ void MainFrame::SetupChart()
     auto* xAxis = new CachedScaleX(*yAxis, wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
     xAxis->SetDrawOutsideMargins(false);
     yAxis->SetDrawOutsideMargins(false);
-    LabelAxesInChartUnits(*xAxis, *yAxis);
     m_mathPlot->AddLayer(xAxis, true);
     m_mathPlot->AddLayer(yAxis, true);
 

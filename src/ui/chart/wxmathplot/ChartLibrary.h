@@ -9,11 +9,12 @@ public:
     bool HasBBox() override { return false; }
 };
 
+// The axes label the chart's own coordinates in black as they are.
+using ChartScaleX = mpScaleX;
+using ChartScaleY = mpScaleY;
+
 // Fits the axes to the layers' bounding boxes.
 inline void FitChart(mpWindow& chart)
 {
     chart.Fit();
 }
-
-// Axes label the chart's own coordinates here already.
-inline void LabelAxesInChartUnits(mpScaleX&, mpScaleY&) {}
