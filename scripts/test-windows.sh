@@ -203,11 +203,23 @@ desktop_share() {
   convert "$1" -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:mean]' info:
 }
 
+# window_shown FILE: waits up to 90 s for a window to cover most of the desktop; FILE shows it.
+window_shown() {
+  for _ in $(seq 45); do
+    sleep 2
+    shot "$1"
+    if awk -v s="$(desktop_share "$1")" 'BEGIN { exit !(s < 0.5) }'; then
+      sleep 3 # let the first paint finish
+      shot "$1"
+      return 0
+    fi
+  done
+  return 1
+}
+
 in_desktop "$build/src/ui/touchtuner.exe" >"$out/window.log" 2>&1 &
 app_pid=$!
-sleep 15
-shot "$out/window.png"
-if awk -v s="$(desktop_share "$out/window.png")" 'BEGIN { exit !(s < 0.5) }'; then
+if window_shown "$out/window.png"; then
   pass "touchtuner.exe shows its window ($out/window.png)"
 else
   fail "touchtuner.exe shows its window"
@@ -218,15 +230,18 @@ restart_wineserver
 
 in_desktop "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
 app_pid=$!
-sleep 15
+window_shown "$out/demo-0.png" || true
 # The start button of the session, at the left of the tool bar (the USB link is the default).
 xdotool mousemove 203 129 click 1
 sleep 4
 shot "$out/demo-1.png"
 sleep 2
 shot "$out/demo-2.png"
-# A streaming chart moves between the two pictures.
-changed=$(compare -metric AE -crop 900x480+560+250 "$out/demo-1.png" "$out/demo-2.png" null: 2>&1 || true)
+# A streaming chart moves between the two pictures (the chart's inside only).
+for n in 1 2; do
+  convert "$out/demo-$n.png" -crop 900x480+560+250 +repage "$out/chart-$n.png"
+done
+changed=$(compare -metric AE "$out/chart-1.png" "$out/chart-2.png" null: 2>&1 || true)
 if [ "${changed%%[!0-9]*}" -gt 200 ] 2>/dev/null; then
   pass "touchtuner-demo.exe streams from its simulated USB board ($out/demo-2.png)"
 else
