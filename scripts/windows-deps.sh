@@ -10,7 +10,7 @@ CACHE=${TOUCHTUNER_WINDOWS_CACHE:-/var/cache/touchtuner-windows}
 HOST=x86_64-w64-mingw32
 JOBS=${JOBS:-2}
 
-# Point-release versions: the archive serves these source packages, not the security updates.
+# Bookworm point-release versions: the security archive's sources are not reachable from here.
 ZLIB_VERSION=1:1.2.13.dfsg-1
 PNG_VERSION=1.6.39-2+deb12u5
 EXPAT_VERSION=2.5.0-1+deb12u2
