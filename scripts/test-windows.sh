@@ -102,6 +102,16 @@ else
   fail "export writes the Linux bytes to Chinese file names"
 fi
 
+# --- The USB bridge: none under Wine, whose HID services hidapi may fail to start; both are "no bridge"
+usb_code=0
+wine "$cli_win" read --usb >/dev/null 2>"$out/windows/usb.err" || usb_code=$?
+if [ "$usb_code" = 3 ] && grep -q "no HID bridge" "$out/windows/usb.err"; then
+  pass "read --usb under Wine reports no bridge"
+else
+  cat "$out/windows/usb.err"
+  fail "read --usb under Wine reports no bridge (exit $usb_code)"
+fi
+
 # --- read, apply, stream against touchtuner-sim ----------------------------------------------------
 # start_sim: a fresh simulated board; its pseudo-terminal's name in pts.
 start_sim() {
