@@ -2,6 +2,8 @@
 // a stop always stops: a silent board, a bridge pulled mid-session, a serial line that stays quiet.
 #include "BoardTestSupport.h"
 
+#include "debug/FirstFrameWatch.h"
+
 #include <chrono>
 #include <string>
 #include <thread>
