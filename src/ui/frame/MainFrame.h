@@ -244,7 +244,7 @@ private:
     std::atomic<uint32_t> m_sessionGeneration{0};
     FirstFrameWatch m_firstFrame;
     wxTimer m_serialQuietTimer;
-    int m_debugChannelBeforePopup = -1;
+    int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.
     SerialPort m_serialLink;
