@@ -35,7 +35,7 @@ ExitCode HidBoard::Enter()
 {
     if (!m_link.Open())
         return m_reporter.Fail(ExitCode::Device, "no HID bridge (0483:E75E) found");
-    // A status read that times out fails without a controller message; the fallback text covers it.
+    // The controller's own words (a silent board, a refused status) follow in brackets.
     if (!m_controller.EnterDebug())
         return m_reporter.Fail(ExitCode::Device, "the board did not enter debug mode");
     return ExitCode::Ok;

@@ -82,8 +82,11 @@ bool TouchController::EnterDebug()
         m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
         return false;
     }
-    if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0))
+    // A board that is silent or answers late gives no status: as much a refusal as a bad one.
+    if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
         return false;
+    }
     if (buffer[0] != 0) {
         m_status.ReportStatus(FormatCommandError(buffer[0], kEnterDebugFailed, true), true);
         return false;
@@ -110,7 +113,9 @@ bool TouchController::GetChannel(int8_t& channelCount, int32_t& currentChannel)
         return false;
     }
     if (reply[0] != kSignature0 || reply[1] != kSignature1) {
+        // Not the touch controller's answer: nothing in it can be trusted.
         channelCount = 0;
+        m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
         return false;
     }
     // The window, the block and the payload carry ten channels; a board claiming more gets ten.
@@ -172,13 +177,24 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
     return true;
 }
 
+std::string ReadSampleFailureText()
+{
+    return FormatCommandError(0, kReadSampleFailed);
+}
+
 bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
 {
+    if (ReadSampleQuietly(touchMask, sample))
+        return true;
+    m_status.ReportStatus(ReadSampleFailureText(), true);
+    return false;
+}
+
+bool TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
+{
     uint8_t reply[4] = {};
-    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kReadSampleFailed), true);
+    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0))
         return false;
-    }
     touchMask = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     sample = static_cast<int16_t>(static_cast<uint16_t>(reply[2] * 256 + reply[3]));
     return true;

@@ -36,6 +36,8 @@ public:
 std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
 // "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
 std::string FormatThresholdRangeError(int channelNumber);
+// " Error Code: 00. Set the channel failed.", what a failed sample read shows.
+std::string ReadSampleFailureText();
 // Index of the first channel below count whose threshold lies outside 30..255, or -1.
 int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold);
 
@@ -52,6 +54,8 @@ public:
     bool SetParameter1(int8_t channelCount, const ChannelValues& channelMap,
                        const ChannelValues& threshold);
     bool ReadSample(uint16_t& touchMask, int16_t& sample);
+    // The same read without a message: a poll loop decides which of its failures are shown.
+    bool ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
 
 private:
     CommandLink& m_link;

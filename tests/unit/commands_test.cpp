@@ -138,6 +138,9 @@ const Run kSetParameter1 = [](TouchController& c, Model& m) {
     return c.SetParameter1(m.channelCount, m.channelMap, m.threshold);
 };
 const Run kReadSample = [](TouchController& c, Model& m) { return c.ReadSample(m.touchMask, m.sample); };
+const Run kReadSampleQuietly = [](TouchController& c, Model& m) {
+    return c.ReadSampleQuietly(m.touchMask, m.sample);
+};
 
 Exchange Write(uint8_t opcode, uint16_t argument, uint32_t address, std::vector<uint8_t> data)
 {
@@ -183,8 +186,10 @@ std::vector<CommandCase> CommandCases()
         {"EnterDebugExchangeFails", kEnterDebug, {}, {kFail},
          {Write(0x64, 0, 0, {0, 0})}, false, nullptr,
          {" Error Code: 00. Enter the debug failed."}},
-        {"EnterDebugStatusReadFailsSilently", kEnterDebug, {}, {{}, kFail},
-         {Write(0x64, 0, 0, {0, 0}), Read(0x47, 0, 2)}, false, nullptr, {}},
+        // A silent or late board: the status read times out.
+        {"EnterDebugStatusReadFails", kEnterDebug, {}, {{}, kFail},
+         {Write(0x64, 0, 0, {0, 0}), Read(0x47, 0, 2)}, false, nullptr,
+         {" Error Code: 00. Enter the debug failed."}},
         {"ExitDebug", kExitDebug, {}, {}, {Write(0x65, 0, 0, {0, 0})}, true, nullptr, {}},
         {"ExitDebugFails", kExitDebug, {}, {kFail}, {Write(0x65, 0, 0, {0, 0})}, false, nullptr,
          {" Error Code: 00. Exit the debug failed."}},
@@ -193,7 +198,7 @@ std::vector<CommandCase> CommandCases()
          [](Model& m) { m.channelCount = 4; m.currentChannel = 3; }, {}},
         {"GetChannelWithoutSignature", kGetChannel, WithChannels(6, {}, {}),
          {{true, {0x00, 0x00, 0x04, 0x02}}}, {Read(0x63, 0, 4)}, false,
-         [](Model& m) { m.channelCount = 0; }, {}},
+         [](Model& m) { m.channelCount = 0; }, {" Error Code: 00. Get the channel failed."}},
         {"GetChannelFails", kGetChannel, WithChannels(6, {}, {}), {kFail}, {Read(0x63, 0, 4)},
          false, nullptr, {" Error Code: 00. Get the channel failed."}},
         {"GetChannelCountCappedThenParameterBlockOfTen",
@@ -247,6 +252,10 @@ std::vector<CommandCase> CommandCases()
          {Read(0x62, 0, 4)}, true, [](Model& m) { m.touchMask = 0xFFFF; m.sample = 32767; }, {}},
         {"ReadSampleFailsWithChannelText", kReadSample, {}, {kFail}, {Read(0x62, 0, 4)}, false,
          nullptr, {" Error Code: 00. Set the channel failed."}},
+        {"ReadSampleQuietlyFailsWithoutAWord", kReadSampleQuietly, {}, {kFail}, {Read(0x62, 0, 4)},
+         false, nullptr, {}},
+        {"ReadSampleQuietly", kReadSampleQuietly, {}, {{true, {0x00, 0x05, 0xFF, 0x38}}},
+         {Read(0x62, 0, 4)}, true, [](Model& m) { m.touchMask = 5; m.sample = -200; }, {}},
     };
 }
 

@@ -40,7 +40,10 @@ MainFrame::MainFrame(wxWindow* parent)
         m_threshold[i] = 50;
     }
     m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
-                              [this] { CallAfter(&MainFrame::OnSerialPortLost); });
+                              [this] { CallAfterInSession([this] { OnSerialPortLost(); }); });
+    m_serialQuietTimer.Bind(wxEVT_TIMER, &MainFrame::OnSerialQuietTimeOver, this);
+    m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnDebugChannelDropDown, this);
+    m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
     CreateRunLog();
     // The base turned the minimum client area into a window size while the menu still had its
     // English title; the Chinese one makes the menu bar taller, so the conversion is done again.
@@ -56,6 +59,7 @@ MainFrame::MainFrame(wxWindow* parent)
 
 MainFrame::~MainFrame()
 {
+    EndSessionOnClose();
     // A serial reader still delivering must not start a chart thread behind the teardown.
     m_closing = true;
     StopPollThread();
