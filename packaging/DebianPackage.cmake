@@ -55,6 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# The private library folder needs no ldconfig; the scripts let a running udev take up the rule.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tuning tool for capacitive touch keys")
 set(CPACK_PACKAGE_DESCRIPTION
 "A bench tool for the capacitive touch keys of a touch-sensing microcontroller,
@@ -65,6 +68,7 @@ the table back to the board and exports it as a C header for the firmware.
 Programs: touchtuner (the window, Chinese or English), touchtuner-cli
 (scripting companion), touchtuner-demo and touchtuner-sim (simulated boards).
 .
-The udev rule lets the user at the seat open the bridge without root; reload
-udev after installing: udevadm control --reload-rules && udevadm trigger")
+The udev rule lets the user at the seat open the bridge without root. Where
+udev runs, the package makes it read the rule; otherwise reload it after
+installing: udevadm control --reload-rules && udevadm trigger")
 include(CPack)

@@ -44,7 +44,7 @@ for program in touchtuner touchtuner-demo; do
     fail "$program does not take the chart library from /usr/lib/touchtuner"
 done
 
-without_ide /usr/bin/touchtuner-cli --sim read
+without_ide /usr/bin/touchtuner-cli read --sim
 
 # The installed window comes up in English when that was chosen, from the installed catalog.
 home=$(mktemp -d)
