@@ -100,6 +100,19 @@ TEST_F(EnglishWindowTest, SessionMessagesAreEnglish)
     EXPECT_EQ(StatusText(), ">> Cannot open the serial port!");
 }
 
+TEST_F(EnglishWindowTest, ApplyMessagesAreEnglishAlsoWhenTheCoreWordsThem)
+{
+    probe->channelCount() = 2;
+    probe->threshold()[0] = 60;
+    probe->threshold()[1] = 256;
+    probe->Click(probe->applyButton());
+    EXPECT_EQ(StatusText(), "Channel 2 : wrong trigger threshold, check the range: 30~250!");
+
+    probe->threshold()[1] = 70;
+    probe->Click(probe->applyButton());
+    EXPECT_EQ(StatusText(), ">>> Parameters written!");
+}
+
 TEST_F(EnglishWindowTest, ExportedHeaderKeepsItsChineseComments)
 {
     const wxString path = wxFileName::CreateTempFileName("touchtuner-english-export");
