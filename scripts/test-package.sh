@@ -46,7 +46,9 @@ done
 
 without_ide /usr/bin/touchtuner-cli read --sim
 
-# The installed window comes up in English when that was chosen, from the installed catalog.
+# The installed window comes up in English when that was chosen, from the installed catalog: the
+# packaged program knows no path of the build tree.
+if grep -qF "$PWD/$dir" /usr/bin/touchtuner; then fail "/usr/bin/touchtuner names the build tree"; fi
 home=$(mktemp -d)
 printf '[Interface]\nLanguage=en\n' >"$home/.touchtuner"
 title=$(HOME=$home without_ide xvfb-run -a bash -c '

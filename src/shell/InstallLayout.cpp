@@ -26,5 +26,9 @@ fs::path FindManual(const fs::path& programFolder)
 
 std::vector<fs::path> CatalogFolders(const fs::path& programFolder)
 {
-    return {(programFolder / TOUCHTUNER_LOCALE_FROM_BINDIR).lexically_normal(), TOUCHTUNER_BUILD_LOCALE_DIR};
+    std::vector<fs::path> folders{(programFolder / TOUCHTUNER_LOCALE_FROM_BINDIR).lexically_normal()};
+    const fs::path buildTreeFolder = TOUCHTUNER_BUILD_LOCALE_DIR;
+    if (!buildTreeFolder.empty())
+        folders.push_back(buildTreeFolder);
+    return folders;
 }

@@ -7,5 +7,6 @@
 // installed documentation folder; an empty path when neither exists.
 std::filesystem::path FindManual(const std::filesystem::path& programFolder);
 
-// Folders that may hold <language>/LC_MESSAGES/<domain>.mo: the installed one, then the build tree's.
+// Folders that may hold <language>/LC_MESSAGES/<domain>.mo: the installed one, then the build tree's
+// (none in a packaged program).
 std::vector<std::filesystem::path> CatalogFolders(const std::filesystem::path& programFolder);
