@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "LanguageMenu.h"
 #include "UiText.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -50,6 +51,7 @@ MainFrame::MainFrame(wxWindow* parent)
     const wxSize minClientSize = GetMinClientSize();
     ApplyRunTimeCaptions();
     SetMinClientSize(minClientSize);
+    AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
     SetupChart();
     DisableChannelControls();
     m_currentChannel = 1;
@@ -93,7 +95,7 @@ void MainFrame::ApplyRunTimeCaptions()
         m_staticTextLevel0, m_staticTextLevel1, m_staticTextLevel2, m_staticTextLevel3, m_staticTextLevel4,
         m_staticTextLevel5, m_staticTextLevel6, m_staticTextLevel7, m_staticTextLevel8, m_staticTextLevel9};
     for (int k = 0; k < kChannelRows; ++k)
-        rowButtons[k]->SetLabel(Tr("通道") + wxString::Format("%d", k + 1));
+        rowButtons[k]->SetLabel(wxString::Format(Tr("通道%d"), k + 1));
     for (int k = 0; k < kChannelRows; ++k)
         rowLabels[k]->SetLabel(Tr("触发阈值"));
     m_staticTextLevel0->SetToolTip(Tr("说明：如果覆盖物太厚或手指按键面积不够，导致无法触发，可将此值减小；"

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "UiText.h"
 
 #include <wx/statusbr.h>
 #include <wx/thread.h>
@@ -20,7 +21,13 @@ void MainFrame::ReportStatus(wxString text, bool error)
 
 void MainFrame::ReportStatus(const std::string& text, bool error)
 {
-    ReportStatus(wxString::FromUTF8(text), error);
+    // The translation lookup is not thread-safe: a worker's message is looked up on the GUI thread.
+    if (!wxThread::IsMain()) {
+        CallAfter([this, text, error] { ReportStatus(text, error); });
+        return;
+    }
+    // The core words its messages whole, and whole they are translated; English ones have no entry.
+    ReportStatus(Tr(text.c_str()), error);
 }
 
 void MainFrame::ReportSuccess(const wxString& text)
