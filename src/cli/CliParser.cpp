@@ -158,7 +158,9 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
 
     CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
     stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
-                   "Without --seconds or --samples the stream runs until SIGINT or SIGTERM.");
+                   "Without --seconds or --samples the stream runs until SIGINT, SIGTERM or SIGHUP.\n"
+                   "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
+                   "because the output was too slow (the samples written are kept).");
     AddLinkOptions(*stream, flags);
     stream->add_option("--channel", options.channel, "stream this channel (1..10) instead of the board's")
         ->check(WholeNumber(1, kChannelRows));
