@@ -22,6 +22,7 @@ ExitCode CheckTableFitsBoard(int tableCount, int boardCount, Reporter& reporter)
 {
     if (tableCount <= boardCount)
         return ExitCode::Ok;
-    return reporter.Fail(ExitCode::Usage, "the table has " + std::to_string(tableCount) + " channels; the board has " +
-                                              std::to_string(boardCount));
+    const std::string channels = tableCount == 1 ? " channel" : " channels";
+    return reporter.Fail(ExitCode::Usage, "the table has " + std::to_string(tableCount) + channels +
+                                              "; the board has " + std::to_string(boardCount));
 }
