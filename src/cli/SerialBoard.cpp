@@ -141,12 +141,6 @@ bool SerialBoard::AwaitReply(std::unique_lock<std::mutex>& lock, const std::func
     return ready();
 }
 
-int8_t SerialBoard::CountedChannels()
-{
-    WarnIfCapped(m_reportedCount, m_reporter);
-    return ChannelsInTable(m_reportedCount);
-}
-
 ExitCode SerialBoard::AwaitTable(BoardTable& table, const std::atomic<bool>* stop)
 {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -167,31 +161,11 @@ ExitCode SerialBoard::AwaitTable(BoardTable& table, const std::atomic<bool>* sto
         return m_reporter.Fail(ExitCode::Device, "no complete channel table from the board within " +
                                                      std::to_string(kBoardReplyLimitMs / 1000) + " s");
     }
-    m_table.count = CountedChannels();
+    WarnIfCapped(m_reportedCount, m_reporter);
+    m_table.count = ChannelsInTable(m_reportedCount);
     m_changed.wait_for(lock, kCurrentChannelGrace, [this] { return m_lost || m_table.current > 0; });
     table = m_table;
     return ExitCode::Ok;
-}
-
-ExitCode SerialBoard::ReadChannelCount(int8_t& count)
-{
-    const ExitCode begun = BeginSession();
-    if (begun != ExitCode::Ok)
-        return begun;
-    ExitCode result = ExitCode::Ok;
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        if (AwaitReply(lock, [this] { return m_countSeen; }, nullptr)) {
-            count = CountedChannels();
-        } else if (m_lost) {
-            result = PortLost();
-        } else {
-            result = m_reporter.Fail(ExitCode::Device, "no channel count from the board within " +
-                                                           std::to_string(kBoardReplyLimitMs / 1000) + " s");
-        }
-    }
-    EndSession();
-    return result;
 }
 
 ExitCode SerialBoard::ReadTable(BoardTable& table)
@@ -206,14 +180,16 @@ ExitCode SerialBoard::ReadTable(BoardTable& table)
 
 ExitCode SerialBoard::ApplyTable(const BoardTable& table)
 {
-    int8_t boardCount = 0;
-    const ExitCode counted = ReadChannelCount(boardCount);
-    if (counted != ExitCode::Ok)
-        return counted;
-    const ExitCode fits = CheckTableFitsBoard(table.count, boardCount, m_reporter);
+    // The board's whole table first, not only its count: settings frames still on their way would
+    // otherwise reach a verify read after the writes and pass for the new values.
+    BoardTable board;
+    const ExitCode read = ReadTable(board);
+    if (read != ExitCode::Ok)
+        return read;
+    const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
     if (fits != ExitCode::Ok)
         return fits;
-    // The pause also follows the stop frame that ended the count's session.
+    // The pause also follows the stop frame that ended the read's session.
     for (int i = 0; i < table.count; ++i) {
         const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
                                                  static_cast<uint16_t>(table.threshold[i]));

@@ -48,13 +48,9 @@ private:
     // or the reply limit has passed; returns ready().
     bool AwaitReply(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
                     const std::atomic<bool>* stop);
-    // The reported count as the table takes it, warned about when capped; m_lock held.
-    int8_t CountedChannels();
     // Waits until the count and the settings of every counted channel are in. Ok without a table
     // when stop was raised first: the caller looks at the flag.
     ExitCode AwaitTable(BoardTable& table, const std::atomic<bool>* stop);
-    // A session of its own for the count frame at its head.
-    ExitCode ReadChannelCount(int8_t& count);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
     const std::string m_device;

@@ -52,6 +52,9 @@ std::vector<uint8_t> BareLine::Received()
     }
 }
 
+namespace {
+
+// Device frames as a board puts them on the line: the count is one byte.
 std::vector<uint8_t> CountFrameBytes(uint8_t count)
 {
     return {0x55, 0x56, 0x06, 0x06, count, 0x00};
@@ -65,11 +68,23 @@ std::vector<uint8_t> SettingsFrameBytes(uint16_t index, uint16_t mapping, uint16
             high(threshold)};
 }
 
+} // namespace
+
 std::vector<uint8_t> HostFrameBytes(const SerialFrame& frame)
 {
     uint8_t bytes[kMaxFrameBytes];
     const size_t size = EncodeSerialFrame(frame, bytes);
     return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+std::vector<uint8_t> TableFrameBytes(uint8_t count)
+{
+    std::vector<uint8_t> bytes = CountFrameBytes(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::vector<uint8_t> settings = SettingsFrameBytes(i, i % 10, static_cast<uint16_t>(30 + i));
+        bytes.insert(bytes.end(), settings.begin(), settings.end());
+    }
+    return bytes;
 }
 
 CliOutcome RunWithScriptedBoard(const std::vector<std::string>& args, BareLine& line,

@@ -36,10 +36,10 @@ private:
     std::string m_path;
 };
 
-// Device frames as a board puts them on the line: the count is one byte.
-std::vector<uint8_t> CountFrameBytes(uint8_t count);
-std::vector<uint8_t> SettingsFrameBytes(uint16_t index, uint16_t mapping, uint16_t threshold);
 std::vector<uint8_t> HostFrameBytes(const SerialFrame& frame);
+// A board's table as it opens a session: the count byte, then a settings frame for every channel it
+// claims (channel i: mapping i % 10, threshold 30 + i).
+std::vector<uint8_t> TableFrameBytes(uint8_t count);
 
 // Runs the program against the line with the test as the board: once the start frame has come,
 // reply goes back. written gets every byte the program put on the line.

@@ -236,11 +236,11 @@ std::vector<uint8_t> Concat(const std::vector<std::vector<uint8_t>>& parts)
     return all;
 }
 
-// The exact frames of a serial apply: a session that asks the board for its count, then the table;
+// The exact frames of a serial apply: a session that reads the board's table, then the new table;
 // none of the table for one that fails the range check or has channels the board lacks.
 TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
 {
-    const std::vector<uint8_t> countSession =
+    const std::vector<uint8_t> readSession =
         Concat({HostFrameBytes(MakeStartFrame()), HostFrameBytes(MakeStopFrame())});
     const std::vector<uint8_t> twoChannels = {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
                                               0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x46, 0x00,
@@ -253,11 +253,11 @@ TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
         std::string err;
     };
     const Case cases[] = {
-        {{"--map", "5,1", "--threshold", "50,70"}, 2, 0, Concat({countSession, twoChannels}), ""},
+        {{"--map", "5,1", "--threshold", "50,70"}, 2, 0, Concat({readSession, twoChannels}), ""},
         // 0x80 is a count of 128: capped to ten, which the table fits.
-        {{"--map", "5,1", "--threshold", "50,70"}, 0x80, 0, Concat({countSession, twoChannels}),
+        {{"--map", "5,1", "--threshold", "50,70"}, 0x80, 0, Concat({readSession, twoChannels}),
          "touchtuner-cli: warning: the board reports 128 channels; only the first 10 are used\n"},
-        {{"--map", "5,1,2", "--threshold", "50,70,80"}, 2, 2, countSession,
+        {{"--map", "5,1,2", "--threshold", "50,70,80"}, 2, 2, readSession,
          "touchtuner-cli: the table has 3 channels; the board has 2\n"},
         // The range check comes before the board is asked anything.
         {{"--map", "5,1,2", "--threshold", "50,70,29"}, 0, 2, {}, ""},
@@ -274,7 +274,7 @@ TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
             outcome = RunCli(args);
             written = line.Received();
         } else {
-            outcome = RunWithScriptedBoard(args, line, CountFrameBytes(c.boardCount), written);
+            outcome = RunWithScriptedBoard(args, line, TableFrameBytes(c.boardCount), written);
         }
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
         EXPECT_EQ(written, c.line) << c.table[3];
@@ -290,13 +290,9 @@ TEST_F(CliBoardTest, SerialCountAboveTenIsCappedWhateverTheByte)
     for (const uint8_t count : {uint8_t{11}, uint8_t{0x80}, uint8_t{0xFF}}) {
         BareLine line;
         ASSERT_FALSE(line.Path().empty());
-        std::vector<uint8_t> board = CountFrameBytes(count);
-        for (uint16_t i = 0; i < count; ++i) {
-            const std::vector<uint8_t> settings = SettingsFrameBytes(i, i % 10, static_cast<uint16_t>(30 + i));
-            board.insert(board.end(), settings.begin(), settings.end());
-        }
         std::vector<uint8_t> written;
-        const CliOutcome outcome = RunWithScriptedBoard({"read", "--serial", line.Path()}, line, board, written);
+        const CliOutcome outcome =
+            RunWithScriptedBoard({"read", "--serial", line.Path()}, line, TableFrameBytes(count), written);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         EXPECT_EQ(outcome.err, "touchtuner-cli: warning: the board reports " + std::to_string(count) +
                                    " channels; only the first 10 are used\n");
