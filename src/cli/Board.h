@@ -25,6 +25,8 @@ public:
     virtual ~SampleSink() = default;
     // False when the output failed (already reported): the stream ends.
     virtual bool Put(const SampleRecord& record) = 0;
+    // Samples the link had to drop because Put kept it waiting; told once at the end of a stream.
+    virtual void Dropped(uint64_t count) = 0;
 };
 
 struct StreamRequest {

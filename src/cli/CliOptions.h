@@ -21,6 +21,12 @@ struct LinkOptions {
     std::vector<SimFault> faults;
 };
 
+// An output path of "-" names standard output.
+inline bool IsStandardOutput(const std::string& path)
+{
+    return path == "-";
+}
+
 struct CliOptions {
     std::string command;
     LinkOptions link;
@@ -34,7 +40,7 @@ struct CliOptions {
     int channel = 0;
     double seconds = 0;
     uint64_t samples = 0;
-    std::string csvPath;
+    std::string csvPath;  // empty or "-": standard output
     // export
     std::string outputPath;
 };

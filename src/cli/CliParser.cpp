@@ -1,10 +1,37 @@
 #include "cli/CliParser.h"
 
+#include "cli/NumberOptions.h"
+#include "cli/PrintableText.h"
 #include "debug/TouchController.h"
 
 #include <CLI/CLI.hpp>
 
+#include <climits>
+
 namespace {
+
+// CLI11's own range texts print the limits of a double; these say what to give instead.
+CLI::Validator WholeNumber(uint64_t min, uint64_t max)
+{
+    return CLI::Validator([min, max](std::string& text) { return CheckWholeNumber(text, min, max); },
+                          "INT");
+}
+
+const CLI::Validator kSeconds(CheckSeconds, "SECONDS");
+
+// Empty when the first word is an option or one of the app's commands.
+std::string CheckCommandName(CLI::App& app, int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '-')
+        return {};
+    std::string known;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        if (command->get_name() == argv[1])
+            return {};
+        known += (known.empty() ? "" : ", ") + command->get_name();
+    }
+    return "unknown command '" + PrintableText(argv[1]) + "'; the commands are " + known;
+}
 
 // The link options as typed, before they are resolved into one LinkOptions.
 struct LinkFlags {
@@ -37,7 +64,7 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
     command.add_flag("--usb", flags.usb, "the board behind the USB HID bridge (0483:E75E)");
     command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)");
     command.add_option("--baud", flags.baud, "baud rate of the serial port (default 115200)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, INT_MAX));
     AddSimOptions(command, flags);
     command.add_flag("--sim-serial", flags.simSerial,
                      "the simulated board on a pseudo-terminal, opened as a serial port");
@@ -131,22 +158,29 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
 
     CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
     stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
-                   "Without --seconds or --samples the stream runs until SIGINT or SIGTERM.");
+                   "Without --seconds or --samples the stream runs until SIGINT, SIGTERM or SIGHUP.\n"
+                   "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
+                   "because the output was too slow (the samples written are kept).");
     AddLinkOptions(*stream, flags);
     stream->add_option("--channel", options.channel, "stream this channel (1..10) instead of the board's")
-        ->check(CLI::Range(1, kChannelRows));
+        ->check(WholeNumber(1, kChannelRows));
     CLI::Option* seconds =
-        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(CLI::PositiveNumber);
+        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(kSeconds);
     stream->add_option("--samples", options.samples, "stop after this many samples")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber(1, UINT64_MAX))
         ->excludes(seconds);
-    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output");
+    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
 
     CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
     AddLinkOptions(*exporter, flags);
     AddTableOptions(*exporter, options);
-    exporter->add_option("-o,--output", options.outputPath, "header file to write")->required();
+    exporter->add_option("-o,--output", options.outputPath, "header file to write ('-': standard output)")->required();
 
+    const std::string unknown = CheckCommandName(app, argc, argv);
+    if (!unknown.empty()) {
+        code = reporter.Fail(ExitCode::Usage, unknown);
+        return ParseResult::Done;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

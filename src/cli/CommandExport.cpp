@@ -16,6 +16,8 @@ ExitCode RunExport(const CliOptions& options, Reporter& reporter)
     const std::string header = BuildParameterHeader(table.count, table.mapping, table.threshold);
     if (header.empty())
         return reporter.Fail(ExitCode::File, "cannot encode the header as GBK");
+    if (IsStandardOutput(options.outputPath))
+        return PrintText(header, reporter);
     if (!WriteFileAtomically(options.outputPath, header))
         return reporter.Fail(ExitCode::File, "cannot write " + options.outputPath + ": " + std::strerror(errno));
     return ExitCode::Ok;

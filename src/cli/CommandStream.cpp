@@ -23,5 +23,15 @@ ExitCode RunStream(const CliOptions& options, Reporter& reporter)
     // A stream cut short by the board leaves no file behind: the samples would look complete.
     if (streamed != ExitCode::Ok)
         return streamed;
-    return csv.Commit() ? ExitCode::Ok : ExitCode::File;
+    // Whatever ended it (time, count, signal), a stream without a sample is no log.
+    if (csv.Rows() == 0)
+        return reporter.Fail(ExitCode::Device, "no samples received");
+    if (!csv.Commit())
+        return ExitCode::File;
+    // The samples written are kept; the code tells a script that the log has gaps.
+    if (csv.DroppedSamples() > 0) {
+        return reporter.Fail(ExitCode::SamplesDropped, std::to_string(csv.DroppedSamples()) +
+                                                           " samples dropped: the output was too slow");
+    }
+    return ExitCode::Ok;
 }

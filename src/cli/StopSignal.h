@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM end a stream cleanly: while an instance lives they only set its flag, and the
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) end a stream cleanly: while an instance lives they only set its flag, and the
 // stream loop sees the flag, leaves the board's session and finishes its output.
 #include <atomic>
 #include <csignal>
@@ -16,4 +16,5 @@ public:
 private:
     struct sigaction m_previousInt {};
     struct sigaction m_previousTerm {};
+    struct sigaction m_previousHup {};
 };

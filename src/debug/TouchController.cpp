@@ -118,6 +118,7 @@ bool TouchController::GetChannel(int8_t& channelCount, int32_t& currentChannel)
         m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
         return false;
     }
+    m_reportedChannelCount = reply[2];
     // The window, the block and the payload carry ten channels; a board claiming more gets ten.
     channelCount = static_cast<int8_t>(std::min<int>(reply[2], kChannelRows));
     currentChannel = reply[3] + 1;

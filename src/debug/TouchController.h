@@ -49,6 +49,8 @@ public:
     bool ExitDebug();
     // Count capped at 10; current channel 1-based.
     bool GetChannel(int8_t& channelCount, int32_t& currentChannel);
+    // The count byte of the last GetChannel reply, before the cap.
+    uint8_t ReportedChannelCount() const { return m_reportedChannelCount; }
     bool GetParameter(int8_t channelCount, ChannelValues& channelMap, ChannelValues& threshold);
     bool SetChannel(int32_t currentChannel);
     bool SetParameter1(int8_t channelCount, const ChannelValues& channelMap,
@@ -60,4 +62,5 @@ public:
 private:
     CommandLink& m_link;
     StatusSink& m_status;
+    uint8_t m_reportedChannelCount = 0;
 };
