@@ -1,0 +1,63 @@
+// stats: one channel streamed for a while and measured, the board's touch mask telling idle
+// samples from touched ones.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/Connection.h"
+#include "cli/StatsFormat.h"
+#include "cli/StopSignal.h"
+
+#include <vector>
+
+namespace {
+
+// Keeps each sample of the channel with the channel's bit of the mask it came with.
+class TouchSampleCollector : public SampleSink {
+public:
+    explicit TouchSampleCollector(int channel) : m_bit(uint16_t(1u << (channel - 1))) {}
+
+    bool Put(const SampleRecord& record) override
+    {
+        m_samples.push_back({record.sample, (record.touchMask & m_bit) != 0});
+        return true;
+    }
+
+    const std::vector<TouchSample>& Samples() const { return m_samples; }
+
+private:
+    const uint16_t m_bit;
+    std::vector<TouchSample> m_samples;
+};
+
+} // namespace
+
+ExitCode RunStats(const CliOptions& options, Reporter& reporter)
+{
+    const std::unique_ptr<Connection> connection = Connection::Open(options.link, reporter);
+    if (!connection)
+        return ExitCode::Device;
+    StopSignal stopSignal;
+    StreamRequest request;
+    request.channel = options.channel;
+    request.maxSamples = options.samples;
+    request.maxSeconds = options.seconds;
+    request.stop = &stopSignal.Flag();
+    TouchSampleCollector collector(options.channel);
+    const ExitCode streamed = connection->Target().Stream(request, collector);
+    if (streamed != ExitCode::Ok)
+        return streamed;
+
+    const SignalStats stats = MeasureSignal(collector.Samples());
+    const std::string channel = std::to_string(options.channel);
+    if (stats.idleSamples == 0) {
+        return reporter.Fail(ExitCode::Device, "channel " + channel + " gave no idle sample in " +
+                                                   std::to_string(stats.samples) +
+                                                   ": without a baseline there is nothing to measure");
+    }
+    if (stats.suggestionCrowded.value_or(false)) {
+        reporter.Warn("channel " + channel + ": the suggested threshold " +
+                      std::to_string(*stats.suggestedThreshold) +
+                      " lies within one noise band of the idle maximum or the touch level");
+    }
+    return PrintText(options.json ? FormatStatsJson(options.channel, stats) : FormatStatsText(options.channel, stats),
+                     reporter);
+}
