@@ -49,9 +49,9 @@ ExitCode RunStats(const CliOptions& options, Reporter& reporter)
     const SignalStats stats = MeasureSignal(collector.Samples());
     const std::string channel = std::to_string(options.channel);
     if (stats.idleSamples == 0) {
-        return reporter.Fail(ExitCode::Device, "channel " + channel + " gave no idle sample in " +
+        return reporter.Fail(ExitCode::Device, "channel " + channel + " was never idle in " +
                                                    std::to_string(stats.samples) +
-                                                   ": without a baseline there is nothing to measure");
+                                                   " samples: no baseline to measure the touch against");
     }
     if (stats.suggestionCrowded.value_or(false)) {
         reporter.Warn("channel " + channel + ": the suggested threshold " +
