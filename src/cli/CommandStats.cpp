@@ -2,9 +2,8 @@
 // samples from touched ones.
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
-#include "cli/Connection.h"
+#include "cli/LinkStream.h"
 #include "cli/StatsFormat.h"
-#include "cli/StopSignal.h"
 
 #include <vector>
 
@@ -32,17 +31,8 @@ private:
 
 ExitCode RunStats(const CliOptions& options, Reporter& reporter)
 {
-    const std::unique_ptr<Connection> connection = Connection::Open(options.link, reporter);
-    if (!connection)
-        return ExitCode::Device;
-    StopSignal stopSignal;
-    StreamRequest request;
-    request.channel = options.channel;
-    request.maxSamples = options.samples;
-    request.maxSeconds = options.seconds;
-    request.stop = &stopSignal.Flag();
     TouchSampleCollector collector(options.channel);
-    const ExitCode streamed = connection->Target().Stream(request, collector);
+    const ExitCode streamed = StreamFromLink(options, reporter, collector);
     if (streamed != ExitCode::Ok)
         return streamed;
 
