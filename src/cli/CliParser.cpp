@@ -127,7 +127,7 @@ std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
 
 ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporter& reporter, ExitCode& code)
 {
-    CLI::App app("Touch-key tuning from scripts: read, apply, stream and export a board's channel table.",
+    CLI::App app("Touch-key tuning from scripts: read, apply, stream, measure and export a board's channel table.",
                  "touchtuner-cli");
     app.set_version_flag("--version", TOUCHTUNER_VERSION);
     app.require_subcommand(1);
