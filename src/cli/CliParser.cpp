@@ -44,8 +44,9 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
     command.add_flag("--sim-serial", flags.simSerial,
                      "the simulated board on a pseudo-terminal, opened as a serial port");
     command.add_option("--sim-press", flags.presses,
-                       "hold key K of the simulated board (1..10, the key of channel K), from MS milliseconds "
-                       "into its run with K@MS (repeatable)")
+                       "hold key K of the simulated board (1..10, the key of channel K) from the start, or "
+                       "from MS milliseconds into its run (repeatable)")
+        ->type_name("K[@MS]")
         ->allow_extra_args(false);
     command.add_flag("--sim-no-touches", flags.noTouches,
                      "the simulated board touches no key by itself; keys move only with --sim-press");

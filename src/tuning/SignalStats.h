@@ -1,7 +1,7 @@
 #pragma once
 // The measure of one key's signal: the idle baseline and noise, the rise a finger gives, their
-// ratio, and a threshold placed between idle and touched. No window code: the window, the tuning
-// guide and the command line share it.
+// ratio, and a threshold placed between idle and touched. No window code, so the command line and
+// the window can share it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,7 +40,8 @@ struct SignalStats {
     std::optional<double> snr;        // delta / noisePp, a noisePp of 0 counting as 1
     std::optional<bool> pass;         // snr >= the pass mark
     std::optional<int> suggestedThreshold;
-    // True when the suggestion lies less than noisePp above the idle maximum or below the touch level.
+    // True when the suggestion lies less than noisePp (at least 1) above the idle maximum or below
+    // the touch level: the threshold has no margin on one side.
     std::optional<bool> suggestionCrowded;
 };
 
