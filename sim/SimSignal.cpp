@@ -34,7 +34,7 @@ uint64_t SimSignal::Hash(uint64_t a, uint64_t b, uint64_t c) const {
 
 const SimChannelProfile& SimSignal::Profile(int channel) {
     static constexpr SimChannelProfile kProfiles[] = {
-        {18, 3, 150}, {24, 2, 170}, {30, 20, 130}, {12, 4, 160}, {20, 3, 140},
+        {18, 3, 150}, {24, 2, 170}, {30, 25, 130}, {12, 4, 160}, {20, 3, 140},
         {27, 2, 180}, {15, 5, 150}, {22, 3, 165}, {10, 4, 145}, {26, 2, 190},
     };
     static_assert(kProfiles[kNoisyChannel].noise * 2 * 5 > kProfiles[kNoisyChannel].fingerRise,

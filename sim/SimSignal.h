@@ -28,7 +28,8 @@ public:
     static constexpr uint64_t kTouchSlotMs = 1500;
     // A spike lasts one sample period of a 200 samples/s stream, so a sampler rarely misses it.
     static constexpr uint64_t kSpikeMs = 5;
-    // The channel whose noise is too high for a good signal-to-noise ratio.
+    // The channel whose noise is too high for a good signal-to-noise ratio, and for a threshold
+    // half way up with a noise band of room on either side.
     static constexpr int kNoisyChannel = 2;
 
     explicit SimSignal(uint64_t seed) : m_seed(seed) {}

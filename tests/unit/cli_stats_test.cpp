@@ -101,7 +101,16 @@ TEST_P(CliStatsTest, AKeyPressedPartOfTheRunGivesTheChannelsBaselineNoiseAndRise
     const CliOutcome outcome =
         Stats({"--seconds", "2.5", "--sim-press", std::to_string(channel) + "@1200", "--json"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
+    const bool noisy = channel - 1 == SimSignal::kNoisyChannel;
+    // Half way up lies within a noise band of the idle maximum: said, not hidden.
+    if (noisy) {
+        ASSERT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
+        EXPECT_NE(outcome.err.find("warning: channel " + std::to_string(channel) + ": the suggested threshold"),
+                  std::string::npos)
+            << outcome.err;
+    } else {
+        EXPECT_EQ(outcome.err, "");
+    }
     const Printed stats = ParseJsonObject(outcome.out);
     ASSERT_EQ(stats.keys, kStatsKeys) << outcome.out;
 
@@ -127,7 +136,7 @@ TEST_P(CliStatsTest, AKeyPressedPartOfTheRunGivesTheChannelsBaselineNoiseAndRise
     const double snr = stats.Number("snr");
     EXPECT_NEAR(snr, stats.Number("delta") / pp, 1e-3);
     EXPECT_EQ(stats.values.at("pass"), snr >= 5 ? "true" : "false");
-    EXPECT_EQ(stats.values.at("pass"), channel - 1 == SimSignal::kNoisyChannel ? "false" : "true");
+    EXPECT_EQ(stats.values.at("pass"), noisy ? "false" : "true");
     EXPECT_NEAR(stats.Number("suggested_threshold"), profile.baseline + profile.fingerRise / 2.0, 2 * noise);
 }
 

@@ -51,6 +51,7 @@ TEST(SimKeys, EachChannelHasItsOwnBaselineAndNoiseAndOneFailsTheSnrMark)
         EXPECT_NEAR(*stats.baseline, profile.baseline, 1.0 + profile.noise / 10.0);
         EXPECT_NEAR(*stats.delta, profile.fingerRise, 2.0 + profile.noise / 5.0);
         EXPECT_EQ(stats.pass, ch != SimSignal::kNoisyChannel);
+        EXPECT_EQ(stats.suggestionCrowded, ch == SimSignal::kNoisyChannel);
     }
     // The channels differ from each other, not only in their noise.
     EXPECT_NE(SimSignal::Profile(0).baseline, SimSignal::Profile(1).baseline);
