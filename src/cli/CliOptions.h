@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line asked for, checked for usage errors before any board is touched.
 #include "sim/SimFaults.h"
+#include "sim/SimKeyPress.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ struct LinkOptions {
     std::string port;
     int baud = 115200;
     std::vector<SimFault> faults;
+    // The simulated board's held keys, and whether it touches its keys by itself.
+    std::vector<SimKeyPress> presses;
+    bool ownTouches = true;
 };
 
 // An output path of "-" names standard output.

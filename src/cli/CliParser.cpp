@@ -41,6 +41,8 @@ struct LinkFlags {
     bool simSerial = false;
     int baud = 0;
     std::vector<std::string> faults;
+    std::vector<std::string> presses;
+    bool noTouches = false;
 };
 
 std::string FaultNames()
@@ -68,6 +70,13 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
     AddSimOptions(command, flags);
     command.add_flag("--sim-serial", flags.simSerial,
                      "the simulated board on a pseudo-terminal, opened as a serial port");
+    command.add_option("--sim-press", flags.presses,
+                       "hold key K of the simulated board (1..10, the key of channel K) from the start, or "
+                       "from MS milliseconds into its run (repeatable)")
+        ->type_name("K[@MS]")
+        ->allow_extra_args(false);
+    command.add_flag("--sim-no-touches", flags.noTouches,
+                     "the simulated board touches no key by itself; keys move only with --sim-press");
 }
 
 void AddTableOptions(CLI::App& command, CliOptions& options)
@@ -113,6 +122,16 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
     }
     if (!link.faults.empty() && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
         return "--sim-fault goes with --sim or --sim-serial";
+    for (const std::string& text : flags.presses) {
+        SimKeyPress press;
+        if (!ParseSimKeyPress(text, press))
+            return "--sim-press " + text + ": give a key 1.." + std::to_string(SimBoard::kMaxChannels) +
+                   ", optionally followed by @milliseconds";
+        link.presses.push_back(press);
+    }
+    link.ownTouches = !flags.noTouches;
+    if ((!link.presses.empty() || flags.noTouches) && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
+        return "--sim-press and --sim-no-touches go with --sim or --sim-serial";
     return {};
 }
 
@@ -136,7 +155,7 @@ std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
 
 ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporter& reporter, ExitCode& code)
 {
-    CLI::App app("Touch-key tuning from scripts: read, apply, stream and export a board's channel table.",
+    CLI::App app("Touch-key tuning from scripts: read, apply, stream, measure and export a board's channel table.",
                  "touchtuner-cli");
     app.set_version_flag("--version", TOUCHTUNER_VERSION);
     app.require_subcommand(1);
@@ -171,6 +190,21 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
         ->excludes(seconds);
     stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
 
+    CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
+                                                  "suggested threshold, idle and touched told apart by the board's "
+                                                  "touch mask.");
+    stats->footer("Samples outside -249..249 are spikes and are not counted.");
+    AddLinkOptions(*stats, flags);
+    stats->add_option("--channel", options.channel, "measure this channel (1..10)")
+        ->check(CLI::Range(1, kChannelRows))
+        ->required();
+    CLI::Option* statsSeconds = stats->add_option("--seconds", options.seconds, "measure for this many seconds")
+                                    ->check(CLI::PositiveNumber);
+    stats->add_option("--samples", options.samples, "measure this many samples")
+        ->check(CLI::PositiveNumber)
+        ->excludes(statsSeconds);
+    stats->add_flag("--json", options.json, "print JSON for scripts");
+
     CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
     AddLinkOptions(*exporter, flags);
     AddTableOptions(*exporter, options);
@@ -201,6 +235,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
             error = "choose the board: --usb, --serial NAME, --sim or --sim-serial";
         else if (options.command == "apply")
             error = CheckTableSource(options, false);
+        else if (options.command == "stats" && options.seconds <= 0 && options.samples == 0)
+            error = "stats measures for a while: give --seconds S or --samples N";
     }
     if (!error.empty()) {
         code = reporter.Fail(ExitCode::Usage, error);
