@@ -19,6 +19,8 @@ public:
         m_samples.push_back({record.sample, (record.touchMask & m_bit) != 0});
         return true;
     }
+    // Appending to memory never keeps the link waiting, so the link drops nothing for it.
+    void Dropped(uint64_t) override {}
 
     const std::vector<TouchSample>& Samples() const { return m_samples; }
 

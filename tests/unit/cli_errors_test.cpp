@@ -89,7 +89,7 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             {{"read", "--sim-serial", "--baud", "0"}, "--baud: 0 is out of range"},
             {{"stream", "--sim", "--seconds", "1", "--samples", "5"}, "excludes"},
             {{"stream", "--sim", "--samples", "many"}, "--samples: 'many' is not a whole number"},
-            {{"frobnicate", "--sim"}, "unknown command 'frobnicate'; the commands are ports, read, apply, stream, export"},
+            {{"frobnicate", "--sim"}, "unknown command 'frobnicate'; the commands are ports, read, apply, stream, stats, export"},
             // Known only once the board has said how many channels it has.
             {{"stream", "--sim", "--channel", "5"}, "--channel 5: the board has 4 channels"},
             {{"stream", "--sim-serial", "--channel", "5"}, "--channel 5: the board has 4 channels"},

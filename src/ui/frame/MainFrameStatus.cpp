@@ -23,7 +23,7 @@ void MainFrame::ReportStatus(const std::string& text, bool error)
 {
     // The translation lookup is not thread-safe: a worker's message is looked up on the GUI thread.
     if (!wxThread::IsMain()) {
-        CallAfter([this, text, error] { ReportStatus(text, error); });
+        CallAfterInSession([this, text, error] { ReportStatus(text, error); });
         return;
     }
     // The core words its messages whole, and whole they are translated; English ones have no entry.
