@@ -1,6 +1,7 @@
 #pragma once
 // What the commands ask of a board, whichever link it sits on.
 #include "cli/Reporter.h"
+#include "debug/SampleRecord.h"
 #include "debug/TouchController.h"
 
 #include <atomic>
@@ -11,13 +12,6 @@ struct BoardTable {
     ChannelValues mapping{};
     ChannelValues threshold{};
     int32_t current = 0;  // 1-based streamed channel; 0 while the board has not said
-};
-
-struct SampleRecord {
-    uint64_t timeMs = 0;  // since the stream started
-    int channel = 0;      // 1-based
-    int16_t sample = 0;
-    uint16_t touchMask = 0;
 };
 
 class SampleSink {
