@@ -34,7 +34,6 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 
 void MainFrame::StartHidSession()
 {
-    m_thresholdEditsLive = false;
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -72,7 +71,6 @@ void MainFrame::ToggleSerialSession()
 
 void MainFrame::StartSerialSession()
 {
-    m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
     // Bytes carried from an earlier session belong to no frame of this one.
@@ -108,7 +106,6 @@ void MainFrame::ShowSessionEnded(const wxString& message, bool error)
     ShowSessionControls(false);
     ReportStatus(message, error);
     m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
 }
 
 void MainFrame::ShowSessionControls(bool running)

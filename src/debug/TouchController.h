@@ -36,8 +36,6 @@ public:
 std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
 // "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
 std::string FormatThresholdRangeError(int channelNumber);
-// Index of the first channel below count whose threshold lies outside 30..255, or -1.
-int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold);
 
 class TouchController {
 public:
