@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <thread>
@@ -252,14 +254,23 @@ TEST_F(AtomicWriteTest, FifoAndTerminalAreWrittenStraightInto)
 {
     const std::string fifo = PathOf("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    bool fifoWritten = false;
+    // The writer's open waits for a reader, so the write runs beside the reading test.
+    std::thread writer([&] { fifoWritten = WriteFileAtomically(fifo, "#endif"); });
+    const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
     std::string fromFifo;
-    std::thread reader([&] { fromFifo = Contents(fifo); });
-    const bool fifoWritten = WriteFileAtomically(fifo, "#endif");
-    if (!fifoWritten) {
-        // Let the reader's open return, so the thread can end.
-        close(open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fromFifo.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+        char chunk[16];
+        const ssize_t got = read(readEnd, chunk, sizeof chunk);
+        if (got > 0)
+            fromFifo.append(chunk, static_cast<size_t>(got));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    reader.join();
+    close(readEnd);
+    writer.join();
     EXPECT_TRUE(fifoWritten);
     EXPECT_EQ(fromFifo, "#endif");
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -273,8 +284,13 @@ TEST_F(AtomicWriteTest, FifoAndTerminalAreWrittenStraightInto)
     ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
     EXPECT_TRUE(WriteFileAtomically(name, "#endif"));
     char received[16] = {};
-    EXPECT_EQ(read(master, received, sizeof received), 6);
-    EXPECT_EQ(std::string(received), "#endif");
+    pollfd waiting{master, POLLIN, 0};
+    const bool arrived = poll(&waiting, 1, 2000) == 1;
+    EXPECT_TRUE(arrived) << "nothing reached the terminal";
+    if (arrived) {
+        EXPECT_EQ(read(master, received, sizeof received), 6);
+        EXPECT_EQ(std::string(received), "#endif");
+    }
     EXPECT_TRUE(fs::is_character_file(name));
     close(slave);
     close(master);
