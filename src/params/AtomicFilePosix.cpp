@@ -54,19 +54,23 @@ bool FollowLinks(std::string path, std::string& target)
         if (length < 0)
             return false;
         const std::string next(link, static_cast<size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+        path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + "/" + next;
     }
     errno = ELOOP;
     return false;
 }
 
-// A device, FIFO or terminal cannot be replaced by a rename: its bytes go straight in.
+// A device, FIFO or terminal cannot be replaced by a rename: its bytes go straight in. A FIFO
+// that nobody reads fails the open at once (ENXIO) instead of holding the caller forever.
 bool WriteInPlace(const std::string& path, const std::string& bytes)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = WriteAll(fd, bytes);
+    // The bytes themselves are written with waits, like any file.
+    const int flags = fcntl(fd, F_GETFL);
+    bool ok = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    ok = ok && WriteAll(fd, bytes);
     return close(fd) == 0 && ok;
 }
 

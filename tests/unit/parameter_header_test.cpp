@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +16,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -254,25 +252,16 @@ TEST_F(AtomicWriteTest, FifoAndTerminalAreWrittenStraightInto)
 {
     const std::string fifo = PathOf("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    bool fifoWritten = false;
-    // The writer's open waits for a reader, so the write runs beside the reading test.
-    std::thread writer([&] { fifoWritten = WriteFileAtomically(fifo, "#endif"); });
+    // Nobody reads it yet: the write fails rather than waiting for a reader.
+    EXPECT_FALSE(WriteFileAtomically(fifo, "#endif"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
     const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(readEnd, 0);
-    std::string fromFifo;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (fromFifo.size() < 6 && std::chrono::steady_clock::now() < deadline) {
-        char chunk[16];
-        const ssize_t got = read(readEnd, chunk, sizeof chunk);
-        if (got > 0)
-            fromFifo.append(chunk, static_cast<size_t>(got));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(WriteFileAtomically(fifo, "#endif"));
+    char fromFifo[16] = {};
+    EXPECT_EQ(read(readEnd, fromFifo, sizeof fromFifo), 6);
     close(readEnd);
-    writer.join();
-    EXPECT_TRUE(fifoWritten);
-    EXPECT_EQ(fromFifo, "#endif");
+    EXPECT_EQ(std::string(fromFifo), "#endif");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(Names(), std::set<std::string>{"pipe"});
 
