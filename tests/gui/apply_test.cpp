@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -423,7 +424,7 @@ TEST_F(ExportTest, AddedExtensionAsksBeforeReplacingAFile)
     const std::string older = "an older header";
     for (const ChosenName& c : kChosenNames) {
         SCOPED_TRACE(c.name);
-        wxRemoveFile(In("para.h"));
+        std::remove(In("para.h").ToStdString().c_str()); // wxRemoveFile would log the missing file
         if (c.headerExists)
             std::ofstream(In("para.h").ToStdString()) << older;
         DialogAnswers operatorAnswers(c.answer);
