@@ -34,7 +34,6 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 
 void MainFrame::StartHidSession()
 {
-    m_thresholdEditsLive = false;
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -90,7 +89,6 @@ void MainFrame::ToggleSerialSession()
 
 void MainFrame::StartSerialSession()
 {
-    m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
     // Bytes carried from an earlier session belong to no frame of this one.
@@ -163,7 +161,6 @@ void MainFrame::ShowSessionIdle()
 {
     ShowSessionControls(false);
     m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
 }
 
 void MainFrame::ShowSessionControls(bool running)
