@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tool needs, then builds and runs every test: a normal build, an AddressSanitizer
 # and UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the threaded suites, and a short
-# fuzz run of the frame recogniser. The GUI tests run under Xvfb.
+# fuzz run of the frame recogniser. The GUI tests run under Xvfb. The Debian package is built,
+# checked, installed, run and removed again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
@@ -20,6 +21,8 @@ run_suite() { # build-dir cmake-args... ; then ctest args after --
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== build-deb"
+bash scripts/test-package.sh build-deb
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

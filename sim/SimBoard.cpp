@@ -84,25 +84,57 @@ void SimBoard::SetStatus(uint8_t status) {
     m_status = status;
 }
 
+bool SimBoard::PressKey(int key, uint64_t fromMs) {
+    if (!ValidChannel(key)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_heldFrom[key] = fromMs;
+    return true;
+}
+
+bool SimBoard::ReleaseKey(int key) {
+    if (!ValidChannel(key)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_heldFrom[key].reset();
+    return true;
+}
+
+bool SimBoard::SetCrosstalk(int key, int neighbour, bool on) {
+    if (!ValidChannel(key) || !ValidChannel(neighbour)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto bit = static_cast<uint16_t>(1u << neighbour);
+    m_crosstalk[key] = static_cast<uint16_t>(on ? m_crosstalk[key] | bit : m_crosstalk[key] & ~bit);
+    return true;
+}
+
+SimKeyState SimBoard::KeyStateLocked(int channel, uint64_t timeMs) const {
+    SimKeyState key;
+    key.channelCount = m_channelCount;
+    key.threshold = m_block[2 * channel + 1];
+    key.held = m_heldFrom[channel] && timeMs >= *m_heldFrom[channel];
+    key.ownTouches = m_ownTouches;
+    return key;
+}
+
 int16_t SimBoard::SampleAt(int channel, uint64_t timeMs) const {
-    int count = 0;
-    int threshold = 0;
+    SimKeyState key;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (channel < 0 || channel >= m_channelCount) return 0;
-        count = m_channelCount;
-        threshold = m_block[2 * channel + 1];
+        key = KeyStateLocked(channel, timeMs);
     }
-    return m_signal.Sample(channel, timeMs, count, threshold, m_spikes);
+    return m_signal.Sample(channel, timeMs, key, m_spikes);
 }
 
 uint16_t SimBoard::TouchMaskAt(uint64_t timeMs) const {
     std::lock_guard<std::mutex> lock(m_lock);
     uint16_t mask = 0;
+    uint16_t crosstalk = 0;
     for (int i = 0; i < m_channelCount; ++i) {
-        if (m_signal.Touched(i, timeMs, m_channelCount, m_block[2 * i + 1])) {
-            mask = static_cast<uint16_t>(mask | (1u << i));
-        }
+        const SimKeyState key = KeyStateLocked(i, timeMs);
+        if (m_signal.Touched(i, timeMs, key)) mask = static_cast<uint16_t>(mask | (1u << i));
+        if (key.held) crosstalk = static_cast<uint16_t>(crosstalk | m_crosstalk[i]);
     }
-    return mask;
+    // Only the board's own channels can fire.
+    const auto channels = static_cast<uint16_t>((1u << m_channelCount) - 1);
+    return static_cast<uint16_t>(mask | (crosstalk & channels));
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 class SimBoard {
 public:
@@ -47,13 +48,27 @@ public:
     // Spikes outside the valid band are on by default.
     void SetSpikes(bool on) { m_spikes = on; }
     bool Spikes() const { return m_spikes; }
+    // The board's own touches, which come and go by themselves, are on by default.
+    void SetOwnTouches(bool on) { m_ownTouches = on; }
+    bool OwnTouches() const { return m_ownTouches; }
+
+    // Keys are numbered like the channels (0..9): a finger on key i lifts channel i by its
+    // finger rise. The key counts as held at every time from fromMs on, until it is released.
+    // False (and nothing changes) for a key outside 0..9.
+    bool PressKey(int key, uint64_t fromMs = 0);
+    bool ReleaseKey(int key);
+    // Crosstalk: while key is held, the neighbour's touch bit is set as well (false outside 0..9).
+    bool SetCrosstalk(int key, int neighbour, bool on);
 
     SimFaults& Faults() { return m_faults; }
     const SimFaults& Faults() const { return m_faults; }
 
 private:
+    SimKeyState KeyStateLocked(int channel, uint64_t timeMs) const;
+
     const SimSignal m_signal;
     std::atomic<bool> m_spikes{true};
+    std::atomic<bool> m_ownTouches{true};
     SimFaults m_faults;
 
     mutable std::mutex m_lock;  // guards the members below
@@ -62,4 +77,8 @@ private:
     int m_currentIndex = 0;
     bool m_debugMode = false;
     uint8_t m_status = 0;
+    // Per key: the time from which it is held, none while released.
+    std::array<std::optional<uint64_t>, kMaxChannels> m_heldFrom{};
+    // Per key: the channels whose touch bits a press on it sets as well.
+    std::array<uint16_t, kMaxChannels> m_crosstalk{};
 };

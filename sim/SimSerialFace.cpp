@@ -123,10 +123,10 @@ void SimSerialFace::HandleHostFrame(const uint8_t* frame) {
 
 std::vector<std::vector<uint8_t>> SimSerialFace::HeaderFrames() const {
     const SimFaults& faults = m_board->Faults();
-    const int count = m_board->ChannelCount();
+    // A board that claims more channels sends a settings frame for each one it claims.
+    const int count = faults.Has(SimFault::CountAbove10) ? kFaultChannelCount : m_board->ChannelCount();
     std::vector<std::vector<uint8_t>> frames;
-    frames.push_back(Frame(kChannelCount, faults.Has(SimFault::CountAbove10) ? kFaultChannelCount
-                                                                             : static_cast<uint16_t>(count)));
+    frames.push_back(Frame(kChannelCount, static_cast<uint16_t>(count)));
     const uint16_t indexOffset = faults.Has(SimFault::IndexAbove20) ? kFaultIndexOffset : 0;
     for (int i = 0; i < count; ++i) {
         const uint16_t mapping = (i == 0 && faults.Has(SimFault::MappingAbove9)) ? kFaultMapping

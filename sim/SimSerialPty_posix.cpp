@@ -129,6 +129,10 @@ void SimSerialPty::Run(std::shared_ptr<SimBoard> board, Options options) {
             uint8_t buffer[kReadSize];
             const ssize_t n = read(m_master, buffer, sizeof buffer);
             if (n > 0) face.HostBytes(buffer, static_cast<size_t>(n));
+            // A board told to stop sends nothing more than the write already on the wire.
+            if (!face.Streaming() && writes.size() > (written > 0 ? 1u : 0u)) {
+                writes.resize(written > 0 ? 1 : 0);
+            }
         }
         if ((pfd.revents & POLLOUT) && !writes.empty()) {
             const std::vector<uint8_t>& front = writes.front();

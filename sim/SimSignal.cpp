@@ -1,15 +1,15 @@
 #include "sim/SimSignal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr uint64_t kRampMs = 30;
 constexpr uint64_t kSpikeWindowMs = 1000;
-// Salts keep the touch, noise, baseline and spike draws independent of each other.
+// Salts keep the touch, noise and spike draws independent of each other.
 constexpr uint64_t kSaltTouch = 1;
 constexpr uint64_t kSaltNoise = 2;
-constexpr uint64_t kSaltBaseline = 3;
 constexpr uint64_t kSaltSpike = 4;
 
 uint64_t SplitMix(uint64_t x) {
@@ -32,24 +32,39 @@ uint64_t SimSignal::Hash(uint64_t a, uint64_t b, uint64_t c) const {
     return SplitMix(m_seed ^ SplitMix(a ^ SplitMix(b ^ SplitMix(c))));
 }
 
-int SimSignal::Baseline(int channel) const {
-    return 10 + static_cast<int>(Hash(kSaltBaseline, static_cast<uint64_t>(channel), 0) % 15);
+const SimChannelProfile& SimSignal::Profile(int channel) {
+    static constexpr SimChannelProfile kProfiles[] = {
+        {18, 3, 150}, {24, 2, 170}, {30, 25, 130}, {12, 4, 160}, {20, 3, 140},
+        {27, 2, 180}, {15, 5, 150}, {22, 3, 165}, {10, 4, 145}, {26, 2, 190},
+    };
+    static_assert(kProfiles[kNoisyChannel].noise * 2 * 5 > kProfiles[kNoisyChannel].fingerRise,
+                  "the noisy channel must fail a signal-to-noise mark of 5");
+    if (channel < 0 || channel >= static_cast<int>(std::size(kProfiles))) return kProfiles[0];
+    return kProfiles[channel];
 }
 
-int SimSignal::Level(int channel, uint64_t timeMs, int channelCount, int threshold) const {
-    const int baseline = Baseline(channel);
-    if (channelCount <= 0) return baseline;
+int SimSignal::Level(int channel, uint64_t timeMs, const SimKeyState& key) const {
+    const SimChannelProfile& profile = Profile(channel);
+    if (key.held) return profile.baseline + profile.fingerRise;
+    if (!key.ownTouches) return profile.baseline;
+    return OwnTouchLevel(channel, timeMs, key);
+}
+
+int SimSignal::OwnTouchLevel(int channel, uint64_t timeMs, const SimKeyState& key) const {
+    const SimChannelProfile& profile = Profile(channel);
+    const int baseline = profile.baseline;
+    if (key.channelCount <= 0) return baseline;
     const uint64_t slot = timeMs / kTouchSlotMs;
     const uint64_t h = Hash(kSaltTouch, slot, 0);
     Touch touch;
-    touch.channel = static_cast<int>(h % static_cast<uint64_t>(channelCount));
+    touch.channel = static_cast<int>(h % static_cast<uint64_t>(key.channelCount));
     touch.startMs = slot * kTouchSlotMs + 100 + (h >> 8) % 500;
     touch.endMs = touch.startMs + 200 + (h >> 20) % 300;
     touch.rise = 40 + static_cast<int>((h >> 32) % 81);
     if (touch.channel != channel || timeMs < touch.startMs || timeMs >= touch.endMs) return baseline;
 
     // The peak stays inside the valid band even for a high threshold: only spikes leave it.
-    const int peak = std::min(threshold + touch.rise, kBandLimit - kNoiseAmplitude);
+    const int peak = std::min(key.threshold + touch.rise, kBandLimit - profile.noise);
     if (peak <= baseline) return baseline;
     const uint64_t edge = std::min(timeMs - touch.startMs, touch.endMs - 1 - timeMs);
     if (edge >= kRampMs) return peak;
@@ -66,17 +81,17 @@ int SimSignal::Spike(int channel, uint64_t timeMs) const {
     return ((h >> 20) & 1) ? size : -size;
 }
 
-int16_t SimSignal::Sample(int channel, uint64_t timeMs, int channelCount, int threshold,
-                          bool spikes) const {
+int16_t SimSignal::Sample(int channel, uint64_t timeMs, const SimKeyState& key, bool spikes) const {
     if (spikes) {
         const int spike = Spike(channel, timeMs);
         if (spike != 0) return static_cast<int16_t>(spike);
     }
+    const int amplitude = Profile(channel).noise;
     const uint64_t h = Hash(kSaltNoise, static_cast<uint64_t>(channel), timeMs);
-    const int noise = static_cast<int>(h % (2 * kNoiseAmplitude + 1)) - kNoiseAmplitude;
-    return static_cast<int16_t>(Level(channel, timeMs, channelCount, threshold) + noise);
+    const int noise = static_cast<int>(h % static_cast<uint64_t>(2 * amplitude + 1)) - amplitude;
+    return static_cast<int16_t>(Level(channel, timeMs, key) + noise);
 }
 
-bool SimSignal::Touched(int channel, uint64_t timeMs, int channelCount, int threshold) const {
-    return Level(channel, timeMs, channelCount, threshold) > threshold;
+bool SimSignal::Touched(int channel, uint64_t timeMs, const SimKeyState& key) const {
+    return Level(channel, timeMs, key) > key.threshold;
 }

@@ -1,6 +1,7 @@
 // touchtuner-sim: a simulated touch board on a pseudo-terminal. Prints the slave's device name on
 // the first line, then serves the serial protocol until SIGINT or SIGTERM.
 #include "sim/SimBoard.h"
+#include "sim/SimKeyPress.h"
 #include "sim/SimSerialPty.h"
 
 #include <csignal>
@@ -26,6 +27,9 @@ void PrintUsage(FILE* out) {
                  "  --seed S             seed of the signal (default 1)\n"
                  "  --rate R             samples per second (default 200)\n"
                  "  --no-spikes          keep every sample inside the valid band\n"
+                 "  --no-touches         no touches of the board's own; keys move only when pressed\n"
+                 "  --press K[@MS]       hold key K (1 to 10, the key of channel K) from the start or\n"
+                 "                       from MS milliseconds on; repeatable\n"
                  "  --fault NAME         misbehave; repeatable. NAME is one of:\n");
     for (int i = 0; i < kSimFaultCount; ++i) {
         const auto fault = static_cast<SimFault>(i);
@@ -45,15 +49,18 @@ struct Settings {
     unsigned long long seed = 1;
     int rate = 200;
     bool spikes = true;
+    bool ownTouches = true;
+    std::vector<SimKeyPress> presses;
     std::vector<SimFault> faults;
 };
 
 // 0 to run, otherwise the exit code.
 int ParseArguments(int argc, char** argv, Settings& settings) {
-    enum { kChannels = 1, kSeed, kRate, kNoSpikes, kFault, kHelp };
+    enum { kChannels = 1, kSeed, kRate, kNoSpikes, kNoTouches, kPress, kFault, kHelp };
     const option options[] = {
         {"channels", required_argument, nullptr, kChannels}, {"seed", required_argument, nullptr, kSeed},
         {"rate", required_argument, nullptr, kRate},         {"no-spikes", no_argument, nullptr, kNoSpikes},
+        {"no-touches", no_argument, nullptr, kNoTouches},    {"press", required_argument, nullptr, kPress},
         {"fault", required_argument, nullptr, kFault},       {"help", no_argument, nullptr, kHelp},
         {nullptr, 0, nullptr, 0},
     };
@@ -61,6 +68,7 @@ int ParseArguments(int argc, char** argv, Settings& settings) {
     while ((choice = getopt_long(argc, argv, "", options, nullptr)) != -1) {
         long value = 0;
         SimFault fault{};
+        SimKeyPress press;
         switch (choice) {
         case kChannels:
             if (!ParseNumber(optarg, 1, SimBoard::kMaxChannels, value)) {
@@ -87,6 +95,17 @@ int ParseArguments(int argc, char** argv, Settings& settings) {
             break;
         case kNoSpikes:
             settings.spikes = false;
+            break;
+        case kNoTouches:
+            settings.ownTouches = false;
+            break;
+        case kPress:
+            if (!ParseSimKeyPress(optarg, press)) {
+                std::fprintf(stderr, "touchtuner-sim: --press takes a key 1 to %d, optionally @milliseconds\n",
+                             SimBoard::kMaxChannels);
+                return 2;
+            }
+            settings.presses.push_back(press);
             break;
         case kFault:
             if (!SimFaultFromName(optarg, fault) || !SimFaultActsOnSerial(fault)) {
@@ -128,6 +147,8 @@ int main(int argc, char** argv) {
     auto board = std::make_shared<SimBoard>(settings.seed);
     board->SetChannelCount(settings.channels);
     board->SetSpikes(settings.spikes);
+    board->SetOwnTouches(settings.ownTouches);
+    for (const SimKeyPress& press : settings.presses) board->PressKey(press.key, press.fromMs);
     SimSerialPty::Options options;
     options.samplesPerSecond = settings.rate;
     for (SimFault fault : settings.faults) {

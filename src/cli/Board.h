@@ -1,6 +1,7 @@
 #pragma once
 // What the commands ask of a board, whichever link it sits on.
 #include "cli/Reporter.h"
+#include "debug/SampleRecord.h"
 #include "debug/TouchController.h"
 
 #include <atomic>
@@ -13,18 +14,13 @@ struct BoardTable {
     int32_t current = 0;  // 1-based streamed channel; 0 while the board has not said
 };
 
-struct SampleRecord {
-    uint64_t timeMs = 0;  // since the stream started
-    int channel = 0;      // 1-based
-    int16_t sample = 0;
-    uint16_t touchMask = 0;
-};
-
 class SampleSink {
 public:
     virtual ~SampleSink() = default;
     // False when the output failed (already reported): the stream ends.
     virtual bool Put(const SampleRecord& record) = 0;
+    // Samples the link had to drop because Put kept it waiting; told once at the end of a stream.
+    virtual void Dropped(uint64_t count) = 0;
 };
 
 struct StreamRequest {

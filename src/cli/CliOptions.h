@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line asked for, checked for usage errors before any board is touched.
 #include "sim/SimFaults.h"
+#include "sim/SimKeyPress.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,16 @@ struct LinkOptions {
     std::string port;
     int baud = 115200;
     std::vector<SimFault> faults;
+    // The simulated board's held keys, and whether it touches its keys by itself.
+    std::vector<SimKeyPress> presses;
+    bool ownTouches = true;
 };
+
+// An output path of "-" names standard output.
+inline bool IsStandardOutput(const std::string& path)
+{
+    return path == "-";
+}
 
 struct CliOptions {
     std::string command;
@@ -34,7 +44,7 @@ struct CliOptions {
     int channel = 0;
     double seconds = 0;
     uint64_t samples = 0;
-    std::string csvPath;
+    std::string csvPath;  // empty or "-": standard output
     // export
     std::string outputPath;
 };

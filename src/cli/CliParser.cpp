@@ -1,10 +1,37 @@
 #include "cli/CliParser.h"
 
+#include "cli/NumberOptions.h"
+#include "cli/PrintableText.h"
 #include "debug/TouchController.h"
 
 #include <CLI/CLI.hpp>
 
+#include <climits>
+
 namespace {
+
+// CLI11's own range texts print the limits of a double; these say what to give instead.
+CLI::Validator WholeNumber(uint64_t min, uint64_t max)
+{
+    return CLI::Validator([min, max](std::string& text) { return CheckWholeNumber(text, min, max); },
+                          "INT");
+}
+
+const CLI::Validator kSeconds(CheckSeconds, "SECONDS");
+
+// Empty when the first word is an option or one of the app's commands.
+std::string CheckCommandName(CLI::App& app, int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '-')
+        return {};
+    std::string known;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        if (command->get_name() == argv[1])
+            return {};
+        known += (known.empty() ? "" : ", ") + command->get_name();
+    }
+    return "unknown command '" + PrintableText(argv[1]) + "'; the commands are " + known;
+}
 
 // The link options as typed, before they are resolved into one LinkOptions.
 struct LinkFlags {
@@ -14,6 +41,8 @@ struct LinkFlags {
     bool simSerial = false;
     int baud = 0;
     std::vector<std::string> faults;
+    std::vector<std::string> presses;
+    bool noTouches = false;
 };
 
 std::string FaultNames()
@@ -37,10 +66,17 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
     command.add_flag("--usb", flags.usb, "the board behind the USB HID bridge (0483:E75E)");
     command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)");
     command.add_option("--baud", flags.baud, "baud rate of the serial port (default 115200)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, INT_MAX));
     AddSimOptions(command, flags);
     command.add_flag("--sim-serial", flags.simSerial,
                      "the simulated board on a pseudo-terminal, opened as a serial port");
+    command.add_option("--sim-press", flags.presses,
+                       "hold key K of the simulated board (1..10, the key of channel K) from the start, or "
+                       "from MS milliseconds into its run (repeatable)")
+        ->type_name("K[@MS]")
+        ->allow_extra_args(false);
+    command.add_flag("--sim-no-touches", flags.noTouches,
+                     "the simulated board touches no key by itself; keys move only with --sim-press");
 }
 
 void AddTableOptions(CLI::App& command, CliOptions& options)
@@ -86,6 +122,16 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
     }
     if (!link.faults.empty() && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
         return "--sim-fault goes with --sim or --sim-serial";
+    for (const std::string& text : flags.presses) {
+        SimKeyPress press;
+        if (!ParseSimKeyPress(text, press))
+            return "--sim-press " + text + ": give a key 1.." + std::to_string(SimBoard::kMaxChannels) +
+                   ", optionally followed by @milliseconds";
+        link.presses.push_back(press);
+    }
+    link.ownTouches = !flags.noTouches;
+    if ((!link.presses.empty() || flags.noTouches) && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
+        return "--sim-press and --sim-no-touches go with --sim or --sim-serial";
     return {};
 }
 
@@ -109,7 +155,7 @@ std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
 
 ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporter& reporter, ExitCode& code)
 {
-    CLI::App app("Touch-key tuning from scripts: read, apply, stream and export a board's channel table.",
+    CLI::App app("Touch-key tuning from scripts: read, apply, stream, measure and export a board's channel table.",
                  "touchtuner-cli");
     app.set_version_flag("--version", TOUCHTUNER_VERSION);
     app.require_subcommand(1);
@@ -131,22 +177,44 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
 
     CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
     stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
-                   "Without --seconds or --samples the stream runs until SIGINT or SIGTERM.");
+                   "Without --seconds or --samples the stream runs until SIGINT, SIGTERM or SIGHUP.\n"
+                   "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
+                   "because the output was too slow (the samples written are kept).");
     AddLinkOptions(*stream, flags);
     stream->add_option("--channel", options.channel, "stream this channel (1..10) instead of the board's")
-        ->check(CLI::Range(1, kChannelRows));
+        ->check(WholeNumber(1, kChannelRows));
     CLI::Option* seconds =
-        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(CLI::PositiveNumber);
+        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(kSeconds);
     stream->add_option("--samples", options.samples, "stop after this many samples")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber(1, UINT64_MAX))
         ->excludes(seconds);
-    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output");
+    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
+
+    CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
+                                                  "suggested threshold, idle and touched told apart by the board's "
+                                                  "touch mask.");
+    stats->footer("Samples outside -249..249 are spikes and are not counted.");
+    AddLinkOptions(*stats, flags);
+    stats->add_option("--channel", options.channel, "measure this channel (1..10)")
+        ->check(CLI::Range(1, kChannelRows))
+        ->required();
+    CLI::Option* statsSeconds = stats->add_option("--seconds", options.seconds, "measure for this many seconds")
+                                    ->check(CLI::PositiveNumber);
+    stats->add_option("--samples", options.samples, "measure this many samples")
+        ->check(CLI::PositiveNumber)
+        ->excludes(statsSeconds);
+    stats->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
     AddLinkOptions(*exporter, flags);
     AddTableOptions(*exporter, options);
-    exporter->add_option("-o,--output", options.outputPath, "header file to write")->required();
+    exporter->add_option("-o,--output", options.outputPath, "header file to write ('-': standard output)")->required();
 
+    const std::string unknown = CheckCommandName(app, argc, argv);
+    if (!unknown.empty()) {
+        code = reporter.Fail(ExitCode::Usage, unknown);
+        return ParseResult::Done;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -167,6 +235,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
             error = "choose the board: --usb, --serial NAME, --sim or --sim-serial";
         else if (options.command == "apply")
             error = CheckTableSource(options, false);
+        else if (options.command == "stats" && options.seconds <= 0 && options.samples == 0)
+            error = "stats measures for a while: give --seconds S or --samples N";
     }
     if (!error.empty()) {
         code = reporter.Fail(ExitCode::Usage, error);

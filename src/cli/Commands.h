@@ -7,4 +7,5 @@ ExitCode RunPorts(const CliOptions& options, Reporter& reporter);
 ExitCode RunRead(const CliOptions& options, Reporter& reporter);
 ExitCode RunApply(const CliOptions& options, Reporter& reporter);
 ExitCode RunStream(const CliOptions& options, Reporter& reporter);
+ExitCode RunStats(const CliOptions& options, Reporter& reporter);
 ExitCode RunExport(const CliOptions& options, Reporter& reporter);

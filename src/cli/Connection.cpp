@@ -12,6 +12,20 @@ std::shared_ptr<SimBoard> MakeSimBoard(const std::vector<SimFault>& faults)
     return board;
 }
 
+namespace {
+
+// The simulated board of a link: its faults, its held keys and its own touches.
+std::shared_ptr<SimBoard> MakeLinkSimBoard(const LinkOptions& link)
+{
+    std::shared_ptr<SimBoard> board = MakeSimBoard(link.faults);
+    board->SetOwnTouches(link.ownTouches);
+    for (const SimKeyPress& press : link.presses)
+        board->PressKey(press.key, press.fromMs);
+    return board;
+}
+
+} // namespace
+
 std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& reporter)
 {
     std::unique_ptr<Connection> connection(new Connection);
@@ -21,14 +35,14 @@ std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& 
         break;
     case LinkKind::Sim:
         connection->m_board =
-            std::make_unique<HidBoard>(std::make_shared<SimHidBackend>(MakeSimBoard(link.faults)), reporter);
+            std::make_unique<HidBoard>(std::make_shared<SimHidBackend>(MakeLinkSimBoard(link)), reporter);
         break;
     case LinkKind::Serial:
         connection->m_board = std::make_unique<SerialBoard>(link.port, link.baud, reporter);
         break;
     case LinkKind::SimSerial:
         connection->m_pty = std::make_unique<SimSerialPty>();
-        if (!connection->m_pty->Start(MakeSimBoard(link.faults))) {
+        if (!connection->m_pty->Start(MakeLinkSimBoard(link))) {
             reporter.Fail(ExitCode::Device, "cannot start the simulated board on a pseudo-terminal");
             return nullptr;
         }

@@ -22,8 +22,8 @@ bool CsvOutput::Failed()
 
 bool CsvOutput::Open(const std::string& path)
 {
-    m_path = path;
-    if (path.empty()) {
+    m_path = IsStandardOutput(path) ? std::string() : path;
+    if (m_path.empty()) {
         m_file = stdout;
     } else {
         // A name of our own, never an existing file followed through.
@@ -44,6 +44,7 @@ bool CsvOutput::Put(const SampleRecord& record)
                      record.sample, record.touchMask) < 0) {
         return Failed();
     }
+    ++m_rows;
     // A pipe reader (a script's tail or plot) sees each sample as it comes.
     if (m_temporary.empty() && std::fflush(m_file) != 0)
         return Failed();

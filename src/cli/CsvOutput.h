@@ -2,6 +2,7 @@
 // The samples of a stream as CSV, on standard output or in a file. A file is written under a
 // temporary name beside it and renamed into place at the end, so it appears whole or not at all.
 #include "cli/Board.h"
+#include "cli/CliOptions.h"
 
 #include <cstdio>
 #include <string>
@@ -14,9 +15,12 @@ public:
     CsvOutput(const CsvOutput&) = delete;
     CsvOutput& operator=(const CsvOutput&) = delete;
 
-    // Standard output when path is empty. Writes the header line; false when that fails (reported).
+    // Standard output when path is empty or "-". Writes the header line; false when that fails (reported).
     bool Open(const std::string& path);
     bool Put(const SampleRecord& record) override;
+    void Dropped(uint64_t count) override { m_dropped = count; }
+    uint64_t Rows() const { return m_rows; }
+    uint64_t DroppedSamples() const { return m_dropped; }
     // Flushes, and for a file syncs and renames it into place; false when that fails (reported).
     bool Commit();
 
@@ -27,4 +31,6 @@ private:
     std::FILE* m_file = nullptr;
     std::string m_path;
     std::string m_temporary;
+    uint64_t m_rows = 0;
+    uint64_t m_dropped = 0;
 };

@@ -1,5 +1,6 @@
 #include "cli/HidBoard.h"
 
+#include "cli/BoardChannels.h"
 #include "cli/StreamProgress.h"
 
 #include <chrono>
@@ -35,7 +36,7 @@ ExitCode HidBoard::Enter()
 {
     if (!m_link.Open())
         return m_reporter.Fail(ExitCode::Device, "no HID bridge (0483:E75E) found");
-    // A status read that times out fails without a controller message; the fallback text covers it.
+    // The controller's own words (a silent board, a refused status) follow in brackets.
     if (!m_controller.EnterDebug())
         return m_reporter.Fail(ExitCode::Device, "the board did not enter debug mode");
     return ExitCode::Ok;
@@ -58,10 +59,19 @@ ExitCode HidBoard::ReadTable(BoardTable& table)
     return Leave(ReadInSession(table));
 }
 
-ExitCode HidBoard::ReadInSession(BoardTable& table)
+ExitCode HidBoard::ReadChannels(BoardTable& table)
 {
     if (!m_controller.GetChannel(table.count, table.current))
         return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
+    WarnIfCapped(m_controller.ReportedChannelCount(), m_reporter);
+    return ExitCode::Ok;
+}
+
+ExitCode HidBoard::ReadInSession(BoardTable& table)
+{
+    const ExitCode counted = ReadChannels(table);
+    if (counted != ExitCode::Ok)
+        return counted;
     // Read twice as the window does: the rows show the second answer.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass > 0)
@@ -78,14 +88,25 @@ ExitCode HidBoard::ApplyTable(const BoardTable& table)
     const ExitCode entered = Enter();
     if (entered != ExitCode::Ok)
         return entered;
+    return Leave(ApplyInSession(table));
+}
+
+ExitCode HidBoard::ApplyInSession(const BoardTable& table)
+{
+    BoardTable board;
+    const ExitCode counted = ReadChannels(board);
+    if (counted != ExitCode::Ok)
+        return counted;
+    const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
+    if (fits != ExitCode::Ok)
+        return fits;
     // Two writes as the window makes them; the second one decides.
     std::this_thread::sleep_for(kStepPause);
     m_controller.SetParameter1(table.count, table.mapping, table.threshold);
     std::this_thread::sleep_for(kStepPause);
-    ExitCode result = ExitCode::Ok;
     if (!m_controller.SetParameter1(table.count, table.mapping, table.threshold))
-        result = m_reporter.Fail(ExitCode::Device, "the board did not take the parameters");
-    return Leave(result);
+        return m_reporter.Fail(ExitCode::Device, "the board did not take the parameters");
+    return ExitCode::Ok;
 }
 
 ExitCode HidBoard::Stream(const StreamRequest& request, SampleSink& sink)
@@ -99,8 +120,9 @@ ExitCode HidBoard::Stream(const StreamRequest& request, SampleSink& sink)
 ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sink)
 {
     BoardTable table;
-    if (!m_controller.GetChannel(table.count, table.current))
-        return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
+    const ExitCode counted = ReadChannels(table);
+    if (counted != ExitCode::Ok)
+        return counted;
     if (request.channel > 0) {
         if (request.channel > table.count) {
             return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +
@@ -112,8 +134,11 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
         table.current = request.channel;
     }
     StreamProgress progress(request);
-    while (!progress.Done()) {
+    for (;;) {
         std::this_thread::sleep_for(kPollPause);
+        // A sample read after the time is up or the stop is not part of the stream.
+        if (progress.Done())
+            return ExitCode::Ok;
         SampleRecord record;
         if (!m_controller.ReadSample(record.touchMask, record.sample))
             return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
@@ -123,5 +148,4 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
             return ExitCode::File;
         progress.Counted();
     }
-    return ExitCode::Ok;
 }

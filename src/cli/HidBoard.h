@@ -23,7 +23,11 @@ private:
     ExitCode Enter();
     // ExitDebug, whatever happened before; a failure to leave turns a success into a device error.
     ExitCode Leave(ExitCode result);
+    // GetChannel, with a warning when the board claims more channels than the table holds.
+    ExitCode ReadChannels(BoardTable& table);
     ExitCode ReadInSession(BoardTable& table);
+    // Refuses a table with more channels than the board reports before anything is written.
+    ExitCode ApplyInSession(const BoardTable& table);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
     UsbMassStorage m_link;

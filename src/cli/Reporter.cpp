@@ -43,5 +43,8 @@ ExitCode Reporter::Fail(ExitCode code, const std::string& text)
 
 void Reporter::Warn(const std::string& text)
 {
+    if (text == m_lastWarning)
+        return;
+    m_lastWarning = text;
     std::fprintf(m_err, "%swarning: %s\n", kPrefix, text.c_str());
 }

@@ -12,6 +12,7 @@ enum class ExitCode {
     Usage = 2,   // options, lists, values
     Device = 3,  // no bridge, port, reply, status, lost link
     File = 4,    // output not writable, table file unreadable
+    SamplesDropped = 5,  // a stream that ran to its end but lost samples to a slow output
 };
 
 class Reporter : public StatusSink {
@@ -22,11 +23,12 @@ public:
     void ReportStatus(const std::string& text, bool error) override;
     // Prints "touchtuner-cli: text" unless a failure was printed already; returns code.
     ExitCode Fail(ExitCode code, const std::string& text);
-    // A line that is not a failure (dropped samples and the like).
+    // A line that is not a failure; the same warning twice in a row is printed once.
     void Warn(const std::string& text);
 
 private:
     std::FILE* m_err;
     std::string m_detail;
+    std::string m_lastWarning;
     bool m_failed = false;
 };

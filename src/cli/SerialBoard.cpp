@@ -1,7 +1,9 @@
 #include "cli/SerialBoard.h"
 
+#include "cli/BoardChannels.h"
 #include "cli/StreamProgress.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -13,6 +15,11 @@ constexpr auto kCurrentChannelGrace = std::chrono::milliseconds(300);
 constexpr auto kStreamWake = std::chrono::milliseconds(50);
 // Samples waiting for a slow output; past this the oldest are dropped rather than memory grown.
 constexpr size_t kMaxQueuedSamples = 8192;
+
+bool StopRaised(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load();
+}
 
 } // namespace
 
@@ -44,10 +51,8 @@ void SerialBoard::OnChannelSettings(const ChannelSettingsFrame& frame)
 void SerialBoard::OnChannelCount(const ChannelCountFrame& frame)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (frame.count < 0 || frame.count > kChannelRows)
-        m_badCount = frame.count;
-    else
-        m_table.count = frame.count;
+    // The count is one byte on the line: 0x80 is 128 channels, not -128.
+    m_reportedCount = static_cast<uint8_t>(frame.count);
     m_countSeen = true;
     m_changed.notify_all();
 }
@@ -100,7 +105,7 @@ ExitCode SerialBoard::BeginSession()
         std::lock_guard<std::mutex> lock(m_lock);
         m_table = BoardTable{};
         m_countSeen = false;
-        m_badCount = 0;
+        m_reportedCount = 0;
         m_settingsSeen.reset();
         m_lost = false;
         m_samples.clear();
@@ -110,6 +115,8 @@ ExitCode SerialBoard::BeginSession()
     const ExitCode opened = EnsureOpen();
     if (opened != ExitCode::Ok)
         return opened;
+    // Frames an earlier session left unread must not be taken for this one's table.
+    m_port.PurgeInput();
     m_port.StartReader();
     if (!Send(MakeStartFrame())) {
         EndSession();
@@ -124,30 +131,38 @@ void SerialBoard::EndSession()
     m_port.StopReader();
 }
 
-ExitCode SerialBoard::AwaitTable(BoardTable& table)
+bool SerialBoard::AwaitReply(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                             const std::atomic<bool>* stop)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kBoardReplyLimitMs);
+    // A signal handler cannot notify the wait, so it wakes in short slices to look at the stop flag.
+    while (!ready() && !m_lost && !StopRaised(stop) && Clock::now() < deadline)
+        m_changed.wait_until(lock, std::min(deadline, Clock::now() + kStreamWake));
+    return ready();
+}
+
+ExitCode SerialBoard::AwaitTable(BoardTable& table, const std::atomic<bool>* stop)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     const auto complete = [this] {
-        if (!m_countSeen || m_badCount != 0)
+        if (!m_countSeen)
             return false;
-        for (int i = 0; i < m_table.count; ++i) {
+        for (int i = 0; i < ChannelsInTable(m_reportedCount); ++i) {
             if (!m_settingsSeen.test(static_cast<size_t>(i)))
                 return false;
         }
         return true;
     };
-    m_changed.wait_for(lock, std::chrono::milliseconds(kBoardReplyLimitMs),
-                       [&] { return m_lost || m_badCount != 0 || complete(); });
-    if (m_lost)
-        return PortLost();
-    if (m_badCount != 0) {
-        return m_reporter.Fail(ExitCode::Device, "the board reports " + std::to_string(m_badCount) +
-                                                     " channels; at most 10 are supported");
-    }
-    if (!complete()) {
+    if (!AwaitReply(lock, complete, stop)) {
+        if (m_lost)
+            return PortLost();
+        if (StopRaised(stop))
+            return ExitCode::Ok;
         return m_reporter.Fail(ExitCode::Device, "no complete channel table from the board within " +
                                                      std::to_string(kBoardReplyLimitMs / 1000) + " s");
     }
+    WarnIfCapped(m_reportedCount, m_reporter);
+    m_table.count = ChannelsInTable(m_reportedCount);
     m_changed.wait_for(lock, kCurrentChannelGrace, [this] { return m_lost || m_table.current > 0; });
     table = m_table;
     return ExitCode::Ok;
@@ -158,23 +173,31 @@ ExitCode SerialBoard::ReadTable(BoardTable& table)
     const ExitCode begun = BeginSession();
     if (begun != ExitCode::Ok)
         return begun;
-    const ExitCode result = AwaitTable(table);
+    const ExitCode result = AwaitTable(table, nullptr);
     EndSession();
     return result;
 }
 
 ExitCode SerialBoard::ApplyTable(const BoardTable& table)
 {
-    const ExitCode opened = EnsureOpen();
-    if (opened != ExitCode::Ok)
-        return opened;
+    // The board's whole table first, not only its count: settings frames still on their way would
+    // otherwise reach a verify read after the writes and pass for the new values.
+    BoardTable board;
+    const ExitCode read = ReadTable(board);
+    if (read != ExitCode::Ok)
+        return read;
+    const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
+    if (fits != ExitCode::Ok)
+        return fits;
+    // The pause also follows the stop frame that ended the read's session.
     for (int i = 0; i < table.count; ++i) {
         const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
                                                  static_cast<uint16_t>(table.threshold[i]));
+        std::this_thread::sleep_for(kParamFramePause);
         if (!Send(frame))
             return PortLost();
-        std::this_thread::sleep_for(kParamFramePause);
     }
+    std::this_thread::sleep_for(kParamFramePause);
     return Send(MakeParamDoneFrame()) ? ExitCode::Ok : PortLost();
 }
 
@@ -185,8 +208,8 @@ ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)
         return begun;
     const ExitCode result = StreamInSession(request, sink);
     EndSession();
-    if (m_droppedSamples > 0)
-        m_reporter.Warn(std::to_string(m_droppedSamples) + " samples dropped: the output was too slow");
+    // The reader has ended: the count is the session's last.
+    sink.Dropped(m_droppedSamples);
     return result;
 }
 
@@ -194,8 +217,9 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
 {
     if (request.channel > 0) {
         BoardTable table;
-        const ExitCode known = AwaitTable(table);
-        if (known != ExitCode::Ok)
+        const ExitCode known = AwaitTable(table, request.stop);
+        // A stop while the table is awaited ends the stream before its first sample.
+        if (known != ExitCode::Ok || StopRaised(request.stop))
             return known;
         if (request.channel > table.count) {
             return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +

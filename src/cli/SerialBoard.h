@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -43,8 +44,13 @@ private:
     ExitCode BeginSession();
     // Stop frame, then the reader.
     void EndSession();
-    // Waits until the count and the settings of every counted channel are in.
-    ExitCode AwaitTable(BoardTable& table);
+    // Waits (lock holding m_lock) until ready holds, the port is lost, stop (may be null) is raised
+    // or the reply limit has passed; returns ready().
+    bool AwaitReply(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                    const std::atomic<bool>* stop);
+    // Waits until the count and the settings of every counted channel are in. Ok without a table
+    // when stop was raised first: the caller looks at the flag.
+    ExitCode AwaitTable(BoardTable& table, const std::atomic<bool>* stop);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
     const std::string m_device;
@@ -57,7 +63,7 @@ private:
     std::condition_variable m_changed;
     BoardTable m_table;
     bool m_countSeen = false;
-    int m_badCount = 0;  // a count outside 0..10 announced by the board
+    int m_reportedCount = 0;  // the count byte as received, before the table's cap
     std::bitset<kChannelRows> m_settingsSeen;
     bool m_lost = false;
     std::deque<TimedSample> m_samples;

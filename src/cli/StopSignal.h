@@ -1,6 +1,7 @@
 #pragma once
-// Ctrl-C (SIGINT and SIGTERM on POSIX systems) ends a stream cleanly: while an instance lives it
-// only sets its flag, and the stream loop sees the flag, leaves the board's session and finishes.
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end a stream cleanly: while an instance lives
+// they only set its flag, and the stream loop sees the flag, leaves the board's session and
+// finishes its output.
 #include <atomic>
 #include <memory>
 

@@ -17,6 +17,7 @@ extern "C" void RequestStop(int)
 struct StopSignal::Previous {
     struct sigaction interrupt {};
     struct sigaction terminate {};
+    struct sigaction hangUp {};
 };
 
 StopSignal::StopSignal() : m_previous(std::make_unique<Previous>())
@@ -27,12 +28,14 @@ StopSignal::StopSignal() : m_previous(std::make_unique<Previous>())
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &m_previous->interrupt);
     sigaction(SIGTERM, &action, &m_previous->terminate);
+    sigaction(SIGHUP, &action, &m_previous->hangUp);
 }
 
 StopSignal::~StopSignal()
 {
     sigaction(SIGINT, &m_previous->interrupt, nullptr);
     sigaction(SIGTERM, &m_previous->terminate, nullptr);
+    sigaction(SIGHUP, &m_previous->hangUp, nullptr);
 }
 
 const std::atomic<bool>& StopSignal::Flag() const

@@ -1,13 +1,21 @@
 #include "cli/TableInput.h"
 
+#include "cli/PrintableText.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxMapping = 9;  // TK0 .. TK9
+// Ten "mapping,threshold" lines take a few hundred bytes; anything near this is not a table.
+constexpr std::streamsize kMaxTableFileBytes = 64 * 1024;
+// Editors on some systems put this in front of a UTF-8 text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trimmed(const std::string& text)
 {
@@ -46,7 +54,7 @@ bool SetChannel(int index, const std::string& mapText, const std::string& thresh
     const std::string channel = "channel " + std::to_string(index + 1);
     int32_t mapping = 0;
     if (!ReadInteger(mapText, mapping)) {
-        error = where + channel + ": mapping '" + mapText + "' is not a whole number";
+        error = where + channel + ": mapping '" + PrintableText(mapText) + "' is not a whole number";
         return false;
     }
     if (mapping < 0 || mapping > kMaxMapping) {
@@ -54,7 +62,7 @@ bool SetChannel(int index, const std::string& mapText, const std::string& thresh
         return false;
     }
     if (!ReadInteger(thresholdText, table.threshold[index])) {
-        error = where + channel + ": threshold '" + thresholdText + "' is not a whole number";
+        error = where + channel + ": threshold '" + PrintableText(thresholdText) + "' is not a whole number";
         return false;
     }
     table.mapping[index] = mapping;
@@ -68,6 +76,35 @@ bool CheckCount(size_t count, const std::string& where, std::string& error)
         return false;
     }
     return true;
+}
+
+// The file's bytes, never more than the limit and one: a device such as /dev/zero has no end.
+TableFileStatus ReadBounded(const std::string& path, const std::string& name, std::string& bytes, std::string& error)
+{
+    const std::string tooLarge = name + ": larger than 64 KiB, not a table file";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::u8path(path), ignored) &&
+        std::filesystem::file_size(std::filesystem::u8path(path), ignored) > static_cast<uintmax_t>(kMaxTableFileBytes)) {
+        error = tooLarge;
+        return TableFileStatus::Malformed;
+    }
+    // u8path: the name is UTF-8 on every system (a wide name on Windows).
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    bytes.assign(static_cast<size_t>(kMaxTableFileBytes) + 1, '\0');
+    if (file)
+        file.read(bytes.data(), kMaxTableFileBytes + 1);
+    if (!file && !file.eof()) {
+        error = "cannot read table file " + name;
+        return TableFileStatus::Unreadable;
+    }
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    if (file.gcount() > kMaxTableFileBytes) {
+        error = tooLarge;
+        return TableFileStatus::Malformed;
+    }
+    if (bytes.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0)
+        bytes.erase(0, kUtf8ByteOrderMark.size());
+    return TableFileStatus::Ok;
 }
 
 } // namespace
@@ -94,33 +131,29 @@ bool TableFromLists(const std::string& mapList, const std::string& thresholdList
 
 TableFileStatus TableFromFile(const std::string& path, BoardTable& table, std::string& error)
 {
-    // u8path: the name is UTF-8 on every system (a wide name on Windows).
-    std::ifstream file(std::filesystem::u8path(path));
-    if (!file) {
-        error = "cannot read table file " + path;
-        return TableFileStatus::Unreadable;
-    }
+    const std::string name = PrintableText(path);
+    std::string bytes;
+    const TableFileStatus read = ReadBounded(path, name, bytes, error);
+    if (read != TableFileStatus::Ok)
+        return read;
+    std::istringstream text(bytes);
     std::vector<std::string> lines;
     std::vector<int> lineNumbers;
     std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
+    for (int number = 1; std::getline(text, line); ++number) {
         if (Trimmed(line).empty())
             continue;
         lines.push_back(line);
         lineNumbers.push_back(number);
     }
-    if (file.bad()) {
-        error = "cannot read table file " + path;
-        return TableFileStatus::Unreadable;
-    }
     if (lines.empty()) {
-        error = path + ": no channels in the table";
+        error = name + ": no channels in the table";
         return TableFileStatus::Malformed;
     }
-    if (!CheckCount(lines.size(), path + ": ", error))
+    if (!CheckCount(lines.size(), name + ": ", error))
         return TableFileStatus::Malformed;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string where = path + ":" + std::to_string(lineNumbers[i]) + ": ";
+        const std::string where = name + ":" + std::to_string(lineNumbers[i]) + ": ";
         const std::vector<std::string> fields = SplitAtCommas(lines[i]);
         if (fields.size() != 2) {
             error = where + "expected 'mapping,threshold'";

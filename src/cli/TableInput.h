@@ -11,5 +11,6 @@ bool TableFromLists(const std::string& mapList, const std::string& thresholdList
                     std::string& error);
 
 enum class TableFileStatus { Ok, Unreadable, Malformed };
-// One channel per line; blank lines are skipped, CR LF line ends are taken.
+// One channel per line; blank lines are skipped, CR LF line ends and a UTF-8 byte-order mark are
+// taken. A file above 64 KiB is refused (Malformed) without being read whole.
 TableFileStatus TableFromFile(const std::string& path, BoardTable& table, std::string& error);

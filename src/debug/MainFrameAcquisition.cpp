@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "debug/LinkWatch.h"
 
 #include <wx/button.h>
 
@@ -35,9 +36,21 @@ void MainFrame::StopPollThread()
 
 void MainFrame::PollThread()
 {
+    LinkWatch watch;
     while (!pollStopRequested) {
         std::this_thread::sleep_for(kPollPause);
-        ReadSample(); // a failure has reported itself; polling goes on
+        switch (watch.Record(ReadSample(), LinkWatch::Clock::now())) {
+        case LinkWatch::Verdict::FirstFailure:
+            ReportStatus(ReadSampleFailureText(), true);
+            break;
+        case LinkWatch::Verdict::Lost:
+            // The GUI thread ends the session and joins this thread; nothing more to poll.
+            CallAfterInSession([this] { OnBridgeLost(); });
+            return;
+        case LinkWatch::Verdict::Alive:
+        case LinkWatch::Verdict::Failing:
+            break;
+        }
     }
 }
 
@@ -91,18 +104,21 @@ void MainFrame::ParseSerialInput(const uint8_t* data, size_t size)
 
 void MainFrame::OnChannelSettings(const ChannelSettingsFrame& frame)
 {
+    SerialFrameHeard();
     if (m_tableInbox.PostSettings(frame.channelIndex, frame.mapping, frame.threshold))
         CallAfter(&MainFrame::ApplyTableFromWire);
 }
 
 void MainFrame::OnChannelCount(const ChannelCountFrame& frame)
 {
+    SerialFrameHeard();
     if (m_tableInbox.PostCount(frame.count))
         CallAfter(&MainFrame::ApplyTableFromWire);
 }
 
 void MainFrame::OnSample(const SampleFrame& frame)
 {
+    SerialFrameHeard();
     m_currentChannel = frame.channelIndex + 1;
     RecordSampleRecord(frame.touchMask, frame.sample, serialBatchCount);
 }

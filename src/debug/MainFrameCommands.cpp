@@ -38,7 +38,8 @@ bool MainFrame::ReadSample()
 {
     uint16_t touchMask = 0;
     int16_t sample = 0;
-    if (!m_controller.ReadSample(touchMask, sample))
+    // Quiet: the poll loop shows the first failure of a run, not one message every 5 ms.
+    if (!m_controller.ReadSampleQuietly(touchMask, sample))
         return false;
     RecordSampleRecord(touchMask, sample, hidBatchCount);
     return true;

@@ -34,7 +34,6 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 
 void MainFrame::StartHidSession()
 {
-    m_thresholdEditsLive = false;
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -53,13 +52,31 @@ void MainFrame::StartHidSession()
 void MainFrame::StopHidSession()
 {
     m_indicatorDelayTicks = 0;
-    if (!ExitDebug())
-        return;
+    // A board that cannot be told still loses its session; the exit failure stays on the bar.
+    const bool boardTold = ExitDebug();
+    EndHidSession();
+    if (boardTold)
+        ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
+    else
+        ShowSessionIdle();
+}
+
+void MainFrame::EndHidSession()
+{
     StopPollThread();
     StopChartThread();
     CloseHid();
     hidSessionActive = false;
-    ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
+    ++m_sessionGeneration;
+}
+
+void MainFrame::OnBridgeLost()
+{
+    // The polls have failed for a while: the bridge is gone or the board no longer answers.
+    if (!hidSessionActive)
+        return;
+    EndHidSession();
+    ShowSessionEnded(Tr(">> USB 连接已断开，调试已结束！"), true);
 }
 
 void MainFrame::ToggleSerialSession()
@@ -72,43 +89,78 @@ void MainFrame::ToggleSerialSession()
 
 void MainFrame::StartSerialSession()
 {
-    m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
     // Bytes carried from an earlier session belong to no frame of this one.
     m_frameRecognizer.Reset();
+    m_firstFrame.Start();
     m_serialLink.StartReader();
     ShowSessionControls(true);
     SendSerialStart();
     serialSessionActive = true;
     ReportSuccess(Tr(">>> 连接成功，开始触摸调试."));
     m_indicatorDelayTicks = 0;
+    m_serialQuietTimer.StartOnce(static_cast<int>(FirstFrameWatch::kQuietTime.count()));
 }
 
 void MainFrame::StopSerialSession()
 {
     SendSerialStop();
+    EndSerialSession();
+    ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
+}
+
+void MainFrame::EndSerialSession()
+{
+    m_serialQuietTimer.Stop();
     CloseSerial();
     serialSessionActive = false;
-    ShowSessionEnded(Tr(">>> 结束触摸调试."), false);
+    ++m_sessionGeneration;
 }
 
 void MainFrame::OnSerialPortLost()
 {
     // The adapter is gone: end the session as a stop would, with nothing written to the lost port.
-    CloseSerial();
     if (!serialSessionActive)
         return;
-    serialSessionActive = false;
+    EndSerialSession();
     ShowSessionEnded(Tr(">> 串口连接已断开，调试已结束！"), true);
+}
+
+void MainFrame::OnSerialQuietTimeOver(wxTimerEvent&)
+{
+    // The session goes on: a board switched on late still streams into it.
+    if (serialSessionActive && m_firstFrame.QuietTimeOver())
+        ReportStatus(Tr(">> 未收到目标板数据，请检查串口、波特率和接线！"), true);
+}
+
+void MainFrame::SerialFrameHeard()
+{
+    // Called on the reader thread: the message is handed to the GUI thread with its session.
+    if (m_firstFrame.FrameHeard())
+        ReportSuccess(Tr(">>> 连接成功，开始触摸调试."));
+}
+
+void MainFrame::EndSessionOnClose()
+{
+    // The board must not stay in debug mode, streaming, once the window is gone; the teardown
+    // stops the workers and closes the links after this.
+    if (hidSessionActive)
+        ExitDebug();
+    if (serialSessionActive)
+        SendSerialStop();
 }
 
 void MainFrame::ShowSessionEnded(const wxString& message, bool error)
 {
-    ShowSessionControls(false);
     ReportStatus(message, error);
+    ShowSessionIdle();
+}
+
+void MainFrame::ShowSessionIdle()
+{
+    ShowSessionControls(false);
     m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
 }
 
 void MainFrame::ShowSessionControls(bool running)

@@ -33,12 +33,8 @@ void RecordSample(int16_t sample, std::array<int16_t, kBatchCapacity>& batch, ui
     // The counter is the caller's; never index past the array whatever it holds.
     const size_t held = std::min<size_t>(count, batch.size());
     // A spike outside the valid band repeats the last good sample; the first sample has none.
-    if (held >= 1) {
-        if (sample > kSampleBandLimit)
-            sample = batch[held - 1];
-        if (sample < -kSampleBandLimit)
-            sample = batch[held - 1];
-    }
+    if (held >= 1 && IsSampleSpike(sample))
+        sample = batch[held - 1];
     if (count >= kBatchSize) {
         if (handOn)
             handOn(batch.data(), held);

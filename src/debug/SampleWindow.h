@@ -15,6 +15,12 @@ struct PlotPoint {
 };
 
 constexpr int kSampleBandLimit = 249;
+
+// A sample outside the valid band -249..249 is a spike: the filter replaces it.
+constexpr bool IsSampleSpike(int sample)
+{
+    return sample > kSampleBandLimit || sample < -kSampleBandLimit;
+}
 constexpr uint8_t kBatchSize = 5;
 constexpr size_t kBatchCapacity = 110;
 

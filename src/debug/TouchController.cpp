@@ -1,5 +1,7 @@
 #include "debug/TouchController.h"
 
+#include "params/ChannelTableCheck.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,16 +62,6 @@ std::string FormatThresholdRangeError(int channelNumber)
     return "通道" + std::to_string(channelNumber) + " : 触发阈值参数错误，请检查数值范围: 30~250！";
 }
 
-int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold)
-{
-    const int count = BlockChannels(channelCount);
-    for (int i = 0; i < count; ++i) {
-        if (threshold[i] < kMinThreshold || threshold[i] > kMaxThreshold)
-            return i;
-    }
-    return -1;
-}
-
 TouchController::TouchController(CommandLink& link, StatusSink& status)
     : m_link(link), m_status(status)
 {
@@ -82,8 +74,11 @@ bool TouchController::EnterDebug()
         m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
         return false;
     }
-    if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0))
+    // A board that is silent or answers late gives no status: as much a refusal as a bad one.
+    if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0)) {
+        m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
         return false;
+    }
     if (buffer[0] != 0) {
         m_status.ReportStatus(FormatCommandError(buffer[0], kEnterDebugFailed, true), true);
         return false;
@@ -110,9 +105,12 @@ bool TouchController::GetChannel(int8_t& channelCount, int32_t& currentChannel)
         return false;
     }
     if (reply[0] != kSignature0 || reply[1] != kSignature1) {
+        // Not the touch controller's answer: nothing in it can be trusted.
         channelCount = 0;
+        m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
         return false;
     }
+    m_reportedChannelCount = reply[2];
     // The window, the block and the payload carry ten channels; a board claiming more gets ten.
     channelCount = static_cast<int8_t>(std::min<int>(reply[2], kChannelRows));
     currentChannel = reply[3] + 1;
@@ -153,9 +151,9 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
                                     const ChannelValues& threshold)
 {
     const int count = BlockChannels(channelCount);
-    const int bad = FirstThresholdOutOfRange(count, threshold);
-    if (bad >= 0) {
-        m_status.ReportStatus(FormatThresholdRangeError(bad + 1), true);
+    const TableCheck check = CheckChannelTable(TableUse::Apply, count, channelMap, threshold);
+    if (!check.Passed()) {
+        m_status.ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
         return false;
     }
     // The firmware keeps one byte for each value.
@@ -172,13 +170,24 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
     return true;
 }
 
+std::string ReadSampleFailureText()
+{
+    return FormatCommandError(0, kReadSampleFailed);
+}
+
 bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
 {
+    if (ReadSampleQuietly(touchMask, sample))
+        return true;
+    m_status.ReportStatus(ReadSampleFailureText(), true);
+    return false;
+}
+
+bool TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
+{
     uint8_t reply[4] = {};
-    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kReadSampleFailed), true);
+    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0))
         return false;
-    }
     touchMask = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     sample = static_cast<int16_t>(static_cast<uint16_t>(reply[2] * 256 + reply[3]));
     return true;

@@ -36,8 +36,8 @@ public:
 std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
 // "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
 std::string FormatThresholdRangeError(int channelNumber);
-// Index of the first channel below count whose threshold lies outside 30..255, or -1.
-int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold);
+// " Error Code: 00. Set the channel failed.", what a failed sample read shows.
+std::string ReadSampleFailureText();
 
 class TouchController {
 public:
@@ -47,13 +47,18 @@ public:
     bool ExitDebug();
     // Count capped at 10; current channel 1-based.
     bool GetChannel(int8_t& channelCount, int32_t& currentChannel);
+    // The count byte of the last GetChannel reply, before the cap.
+    uint8_t ReportedChannelCount() const { return m_reportedChannelCount; }
     bool GetParameter(int8_t channelCount, ChannelValues& channelMap, ChannelValues& threshold);
     bool SetChannel(int32_t currentChannel);
     bool SetParameter1(int8_t channelCount, const ChannelValues& channelMap,
                        const ChannelValues& threshold);
     bool ReadSample(uint16_t& touchMask, int16_t& sample);
+    // The same read without a message: a poll loop decides which of its failures are shown.
+    bool ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
 
 private:
     CommandLink& m_link;
     StatusSink& m_status;
+    uint8_t m_reportedChannelCount = 0;
 };

@@ -46,6 +46,25 @@ void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
     DrawThresholdLine(m_shownThreshold);
 }
 
+// GTK raises no selection event for a pick of the item already active. With no item active while
+// the list is open, every pick is a change; a list closed without a pick gets its item back.
+void MainFrame::OnDebugChannelDropDown(wxCommandEvent& event)
+{
+    m_debugChannelBeforePopup = m_comboBoxDebugChan->GetSelection();
+    m_comboBoxDebugChan->SetSelection(wxNOT_FOUND);
+    event.Skip();
+}
+
+void MainFrame::OnDebugChannelCloseUp(wxCommandEvent& event)
+{
+    // The pick, if any, is carried out after the list closes: look once it has been.
+    CallAfter([this] {
+        if (m_comboBoxDebugChan->GetSelection() == wxNOT_FOUND)
+            m_comboBoxDebugChan->SetSelection(m_debugChannelBeforePopup);
+    });
+    event.Skip();
+}
+
 void MainFrame::OnAutoThreshold(wxCommandEvent&)
 {
     m_shownThreshold = static_cast<int16_t>(m_sampleWindow.WindowMax() / 2);

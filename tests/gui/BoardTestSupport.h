@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
+
 // The window's texts are UTF-8 in the source.
 inline wxString U8(const char* text)
 {
@@ -89,14 +91,28 @@ protected:
         probe->uartRadio()->ProcessWindowEvent(event);
     }
 
-    // Chooses an item of the charted-channel selector as the operator would.
+    // Chooses an item of the charted-channel selector as the operator would: the list opens and
+    // closes, then GTK makes the clicked item the active one, which raises the selection event only
+    // when the active item changes. A negative index closes the list without a pick.
     void SelectDebugChannel(int index)
     {
         wxComboBox* combo = probe->debugChanCombo();
-        combo->SetSelection(index);
-        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+        SendComboEvent(combo, wxEVT_COMBOBOX_DROPDOWN);
+        SendComboEvent(combo, wxEVT_COMBOBOX_CLOSEUP);
+        if (index >= 0) {
+            // Looked up in the running process: the build has no GTK development headers.
+            using SetActive = void (*)(void* comboBox, int index);
+            static const auto setActive = reinterpret_cast<SetActive>(dlsym(RTLD_DEFAULT, "gtk_combo_box_set_active"));
+            ASSERT_NE(setActive, nullptr);
+            setActive(combo->GetHandle(), index);
+        }
+        Drain();
+    }
+
+    static void SendComboEvent(wxComboBox* combo, wxEventType type)
+    {
+        wxCommandEvent event(type, combo->GetId());
         event.SetEventObject(combo);
-        event.SetInt(index);
         combo->ProcessWindowEvent(event);
     }
 

@@ -25,6 +25,8 @@ TEST_F(HidSelectionTest, ChannelThreeIsStreamedAndTheLineMovesToItsThreshold)
     // Choosing the same item twice repeats the whole switch.
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
+        ASSERT_TRUE(board->SetCurrentChannelIndex(0));
+        probe->shownThreshold() = 0;
         SelectDebugChannel(2);
         EXPECT_EQ(probe->currentChannel(), 3);
         EXPECT_EQ(board->CurrentChannelIndex(), 2);
@@ -32,6 +34,24 @@ TEST_F(HidSelectionTest, ChannelThreeIsStreamedAndTheLineMovesToItsThreshold)
         EXPECT_EQ(probe->shownThreshold(), 80);
         ExpectLineAt(*probe, 80);
     }
+}
+
+TEST_F(HidSelectionTest, TheChannelChartedAtTheStartCanBeChosenAndAClosedListChoosesNothing)
+{
+    SetBoardTable(kFourChannels);
+    PressStart();
+    ASSERT_EQ(probe->debugChanCombo()->GetSelection(), 0);
+
+    ASSERT_TRUE(board->SetCurrentChannelIndex(3)); // moved elsewhere: only a switch brings it back
+    SelectDebugChannel(0);
+    EXPECT_EQ(board->CurrentChannelIndex(), 0);
+    EXPECT_EQ(probe->shownThreshold(), 60);
+
+    ASSERT_TRUE(board->SetCurrentChannelIndex(3));
+    SelectDebugChannel(-1);
+    EXPECT_EQ(board->CurrentChannelIndex(), 3);
+    EXPECT_EQ(probe->debugChanCombo()->GetSelection(), 0) << "the list closed, the item is back";
+    EXPECT_EQ(probe->debugChanCombo()->GetValue(), "1");
 }
 
 TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)

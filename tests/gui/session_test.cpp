@@ -73,14 +73,17 @@ struct HidStartFailure {
     const char* name;
     bool bridgeListed;
     std::optional<SimFault> fault;
-    const char* message; // null: the start fails without a word
+    const char* message;
 };
 
+// The bridge present and the board silent, late or not itself is as much a failure as no bridge.
 const HidStartFailure kHidStartFailures[] = {
     {"NoBridge", false, std::nullopt, " Error Code: 00. Enter the debug failed."},
     {"Unplugged", true, SimFault::Unplugged, " Error Code: 00. Enter the debug failed."},
     {"NonzeroStatus", true, SimFault::NonzeroStatus, " Error Code: 05.\n Enter the debug failed."},
-    {"WrongSignature", true, SimFault::WrongSignature, nullptr},
+    {"NoReply", true, SimFault::NoReply, " Error Code: 00. Enter the debug failed."},
+    {"LateReply", true, SimFault::LateReply, " Error Code: 00. Enter the debug failed."},
+    {"WrongSignature", true, SimFault::WrongSignature, " Error Code: 00. Get the channel failed."},
 };
 
 class HidStartFailureTest : public HidBoardTest, public ::testing::WithParamInterface<HidStartFailure> {};
@@ -92,8 +95,6 @@ TEST_P(HidStartFailureTest, LeavesTheWindowIdle)
         frame->UseHidBackend(std::make_shared<NoBridgeBackend>());
     if (failure.fault)
         board->Faults().Set(*failure.fault, true);
-    const wxString statusBefore = StatusText();
-    const wxColour colourBefore = StatusColour();
     const ControlState controlsBefore = Controls();
 
     PressStart();
@@ -102,17 +103,11 @@ TEST_P(HidStartFailureTest, LeavesTheWindowIdle)
     EXPECT_EQ(Controls(), controlsBefore);
     EXPECT_EQ(probe->startButton()->GetLabel(), U8(">>  开始调试"));
     EXPECT_FALSE(probe->pollThreadRunning());
-    EXPECT_FALSE(probe->thresholdEditsLive());
+    EXPECT_TRUE(probe->thresholdEditsLive());
     Drain();
     EXPECT_FALSE(probe->chartThreadRunning());
-    if (failure.message != nullptr) {
-        EXPECT_EQ(StatusText(), U8(failure.message));
-        EXPECT_EQ(StatusColour(), kTestErrorBar);
-    } else {
-        EXPECT_EQ(probe->channelCount(), 0);
-        EXPECT_EQ(StatusText(), statusBefore);
-        EXPECT_EQ(StatusColour(), colourBefore);
-    }
+    EXPECT_EQ(StatusText(), U8(failure.message));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HidStartFailureTest, ::testing::ValuesIn(kHidStartFailures),
@@ -215,31 +210,34 @@ TEST_F(SerialSessionTest, HangUpMidSessionEndsItWithAnError)
     EXPECT_FALSE(probe->serialSessionActive());
 }
 
-// Closing the window while samples stream: every worker ends with it.
-void ExpectWorkersEndWithTheWindow(MainFrame*& frame, int threadsWithoutSession)
+// Closing the window while samples stream: every worker ends with it, and the board is told to
+// leave debug mode first so that it does not go on streaming.
+void ExpectSessionEndsWithTheWindow(MainFrame*& frame, const SimBoard& board, int threadsWithoutSession)
 {
     EXPECT_GT(UnnamedThreadCount(), threadsWithoutSession); // the check below can see workers
+    ASSERT_TRUE(board.InDebugMode());
     delete frame;
     frame = nullptr;
     Drain(); // nothing queued for the window may run now
     EXPECT_TRUE(WaitFor([&] { return UnnamedThreadCount() == threadsWithoutSession; }, std::chrono::seconds(1)))
         << UnnamedThreadCount() << " threads left, " << threadsWithoutSession << " expected";
+    EXPECT_TRUE(WaitFor([&] { return !board.InDebugMode(); }, std::chrono::seconds(1)));
 }
 
-TEST_F(HidSessionTest, ClosingTheWindowMidSessionEndsTheWorkers)
+TEST_F(HidSessionTest, ClosingTheWindowMidSessionEndsTheSession)
 {
     const int threadsWithoutSession = UnnamedThreadCount();
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
-    ExpectWorkersEndWithTheWindow(frame, threadsWithoutSession);
+    ExpectSessionEndsWithTheWindow(frame, *board, threadsWithoutSession);
 }
 
-TEST_F(SerialSessionTest, ClosingTheWindowMidSessionEndsTheWorkers)
+TEST_F(SerialSessionTest, ClosingTheWindowMidSessionEndsTheSession)
 {
     const int threadsWithoutSession = UnnamedThreadCount();
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
-    ExpectWorkersEndWithTheWindow(frame, threadsWithoutSession);
+    ExpectSessionEndsWithTheWindow(frame, *board, threadsWithoutSession);
 }
 
 } // namespace

@@ -91,21 +91,22 @@ TEST_F(FrameTest, WorkerCallsAreCarriedOutOnTheGuiThreadInOrder)
     EXPECT_EQ(p.statusBar()->GetStatusText(0), wxString::Format("message %d", kMessages - 1));
 }
 
-TEST_F(FrameTest, ChartTicksTurnAHighlightGreyAfterItsTime)
+TEST_F(FrameTest, ChartTicksTurnASuccessGreyAfterItsTimeAndNeverAnError)
 {
     struct Case {
         const char* name;
         int ticksAfterSuccess; // -1: no success before the message
         bool error;            // the message: an error, or a success highlight
         wxColour colour;
-        int ticksKept; // ticks that leave the colour; the next one paints grey
+        int ticksKept; // ticks that leave the colour; the next one paints grey (-1: none ever does)
     };
     const Case cases[] = {
-        {"error on a fresh window", -1, true, kError, 0},
+        {"error on a fresh window", -1, true, kError, -1},
         {"success highlight", -1, false, kSuccess, 25},
-        {"error 10 ticks after a success", 10, true, kError, 15},
-        {"error 25 ticks after a success", 25, true, kError, 0},
+        {"error 10 ticks after a success", 10, true, kError, -1},
+        {"error 25 ticks after a success", 25, true, kError, -1},
     };
+    constexpr int kManyTicks = 300;
     MainFrameProbe p = Probe();
     FillTwoPoints(*frame);
     for (const Case& c : cases) {
@@ -121,10 +122,14 @@ TEST_F(FrameTest, ChartTicksTurnAHighlightGreyAfterItsTime)
         else
             frame->ReportSuccess("connected");
         const wxString text = p.statusBar()->GetStatusText(0);
-        for (int t = 1; t <= c.ticksKept; ++t) {
+        const int ticksKept = c.ticksKept < 0 ? kManyTicks : c.ticksKept;
+        for (int t = 1; t <= ticksKept; ++t) {
             p.Tick();
             ASSERT_EQ(p.statusBar()->GetBackgroundColour(), c.colour) << "tick " << t;
         }
+        EXPECT_EQ(p.statusBar()->GetStatusText(0), text) << "the text stays";
+        if (c.ticksKept < 0)
+            continue;
         p.Tick();
         EXPECT_EQ(p.statusBar()->GetBackgroundColour(), kOrdinary);
         p.Tick();

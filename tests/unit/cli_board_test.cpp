@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 using namespace clitest;
 using namespace std::chrono_literals;
@@ -16,6 +17,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const kFactoryText = "1 TK0 60\n2 TK1 70\n3 TK2 80\n4 TK3 90\n";
+const char* const kCappedCountWarning =
+    "touchtuner-cli: warning: the board reports 12 channels; only the first 10 are used\n";
 const char* const kCsvHeader = "time_ms,channel,sample,touch_mask";
 
 class CliBoardTest : public ::testing::Test {
@@ -146,6 +149,56 @@ TEST_P(CliLinkTest, ExportFromTheBoardWritesTheWindowsHeader)
     EXPECT_EQ(ReadWholeFile(folder.Path("para.h")), BuildParameterHeader(4, mapping, threshold));
 }
 
+TEST_P(CliLinkTest, ApplyRefusesATableWithMoreChannelsThanTheBoard)
+{
+    const CliOutcome outcome = RunCli(Args({"apply"}, {"--map", "0,1,2,3,4", "--threshold", "50,51,52,53,54"}));
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+    EXPECT_EQ(outcome.err, "touchtuner-cli: the table has 5 channels; the board has 4\n");
+}
+
+// The window's rule on both links: the first ten channels, and one line saying what the board claimed.
+TEST_P(CliLinkTest, BoardClaimingMoreThanTenChannelsGivesTenAndAWarning)
+{
+    const CliOutcome read = RunCli(Args({"read"}, {"--sim-fault", "count-above-10"}));
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.err, kCappedCountWarning);
+    const std::vector<std::string> lines = Lines(read.out);
+    ASSERT_EQ(lines.size(), 10u) << read.out;
+    EXPECT_EQ(lines.front(), "1 TK0 60");
+    EXPECT_EQ(lines.back(), "10 TK9 150");
+
+    const CliOutcome apply = RunCli(Args({"apply"}, {"--sim-fault", "count-above-10", "--map", "9,8,7,6,5",
+                                                     "--threshold", "40,41,42,43,44", "--verify"}));
+    EXPECT_EQ(apply.exitCode, 0) << apply.err;
+    EXPECT_EQ(apply.err, kCappedCountWarning);
+    EXPECT_EQ(Lines(apply.out).size(), 10u) << apply.out;
+    EXPECT_EQ(apply.out.rfind("1 TK9 40\n2 TK8 41\n", 0), 0u) << apply.out;
+}
+
+// However short the time, a stream that got no sample is a failure and leaves no file.
+TEST_P(CliLinkTest, StreamWithoutASampleExitsThree)
+{
+    TempFolder folder;
+    const CliOutcome outcome = RunCli(Args({"stream"}, {"--seconds", "0.001", "--csv", folder.Path("log.csv")}));
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
+    EXPECT_EQ(outcome.err, "touchtuner-cli: no samples received\n");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_P(CliLinkTest, DashMeansStandardOutput)
+{
+    TempFolder folder;
+    const CliOutcome header = RunCli(Args({"export"}, {"-o", "-"}));
+    ASSERT_EQ(header.exitCode, 0) << header.err;
+    ChannelValues mapping{0, 1, 2, 3};
+    ChannelValues threshold{60, 70, 80, 90};
+    EXPECT_EQ(header.out, BuildParameterHeader(4, mapping, threshold));
+
+    const CliOutcome csv = RunCli(Args({"stream"}, {"--samples", "5", "--csv", "-"}));
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    ExpectStreamOfChannel(ParseCsv(csv.out), 5, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, CliLinkTest, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
@@ -175,30 +228,77 @@ TEST_F(CliBoardTest, SerialPortByNameReadsAndWritesTheBoard)
     EXPECT_EQ(target.board->Mapping(2), 4);
 }
 
-// The exact frames of a serial apply, and none at all for a table that fails the range check.
+std::vector<uint8_t> Concat(const std::vector<std::vector<uint8_t>>& parts)
+{
+    std::vector<uint8_t> all;
+    for (const std::vector<uint8_t>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The exact frames of a serial apply: a session that reads the board's table, then the new table;
+// none of the table for one that fails the range check or has channels the board lacks.
 TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
 {
+    const std::vector<uint8_t> readSession =
+        Concat({HostFrameBytes(MakeStartFrame()), HostFrameBytes(MakeStopFrame())});
+    const std::vector<uint8_t> twoChannels = {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
+                                              0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x46, 0x00,
+                                              0x55, 0x56, 0x04, 0x04};
     struct Case {
         std::vector<std::string> table;
+        uint8_t boardCount;  // the count byte the test sends as the board
         int exitCode;
         std::vector<uint8_t> line;
+        std::string err;
     };
     const Case cases[] = {
-        {{"--map", "5,1", "--threshold", "50,70"}, 0,
-         {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
-          0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x46, 0x00,
-          0x55, 0x56, 0x04, 0x04}},
-        {{"--map", "5,1,2", "--threshold", "50,70,29"}, 2, {}},
-        {{"--map", "5", "--threshold", "256"}, 2, {}},
+        {{"--map", "5,1", "--threshold", "50,70"}, 2, 0, Concat({readSession, twoChannels}), ""},
+        // 0x80 is a count of 128: capped to ten, which the table fits.
+        {{"--map", "5,1", "--threshold", "50,70"}, 0x80, 0, Concat({readSession, twoChannels}),
+         "touchtuner-cli: warning: the board reports 128 channels; only the first 10 are used\n"},
+        {{"--map", "5,1,2", "--threshold", "50,70,80"}, 2, 2, readSession,
+         "touchtuner-cli: the table has 3 channels; the board has 2\n"},
+        // The range check comes before the board is asked anything.
+        {{"--map", "5,1,2", "--threshold", "50,70,29"}, 0, 2, {}, ""},
+        {{"--map", "5", "--threshold", "256"}, 0, 2, {}, ""},
     };
     for (const Case& c : cases) {
         BareLine line;
         ASSERT_FALSE(line.Path().empty());
         std::vector<std::string> args{"apply", "--serial", line.Path()};
         args.insert(args.end(), c.table.begin(), c.table.end());
-        const CliOutcome outcome = RunCli(args);
+        std::vector<uint8_t> written;
+        CliOutcome outcome;
+        if (c.line.empty()) {
+            outcome = RunCli(args);
+            written = line.Received();
+        } else {
+            outcome = RunWithScriptedBoard(args, line, TableFrameBytes(c.boardCount), written);
+        }
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
-        EXPECT_EQ(line.Received(), c.line) << c.table[3];
+        EXPECT_EQ(written, c.line) << c.table[3];
+        if (!c.err.empty()) {
+            EXPECT_EQ(outcome.err, c.err);
+        }
+    }
+}
+
+// The count frame carries one byte: above 127 it is still a count above ten, not a negative one.
+TEST_F(CliBoardTest, SerialCountAboveTenIsCappedWhateverTheByte)
+{
+    for (const uint8_t count : {uint8_t{11}, uint8_t{0x80}, uint8_t{0xFF}}) {
+        BareLine line;
+        ASSERT_FALSE(line.Path().empty());
+        std::vector<uint8_t> written;
+        const CliOutcome outcome =
+            RunWithScriptedBoard({"read", "--serial", line.Path()}, line, TableFrameBytes(count), written);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "touchtuner-cli: warning: the board reports " + std::to_string(count) +
+                                   " channels; only the first 10 are used\n");
+        const std::vector<std::string> lines = Lines(outcome.out);
+        ASSERT_EQ(lines.size(), 10u) << outcome.out;
+        EXPECT_EQ(lines.back(), "10 TK9 39");
     }
 }
 
@@ -215,18 +315,53 @@ TEST_F(CliBoardTest, StreamEndsTheSessionOnASignal)
     EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s)) << "no stop frame before the port closed";
     EXPECT_GE(ParseCsv(outcome.out).size(), 5u);
 
-    // A file output is whole after a signal, and only then in its place.
-    TempFolder folder;
-    CliProcess toFile({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+    // A file output is whole after a signal, and only then in its place. A hang-up (the terminal
+    // closed) ends the stream the same way.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        TempFolder folder;
+        CliProcess toFile({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+        ASSERT_TRUE(WaitFor([&] { return target.board->InDebugMode(); }, 10s));
+        ASSERT_EQ(folder.Names().size(), 1u);
+        EXPECT_NE(folder.Names()[0], "log.csv");
+        // Samples must have been written, or the stream ends without any.
+        ASSERT_TRUE(WaitFor([&] { return Lines(ReadWholeFile(folder.Path(folder.Names()[0]))).size() > 5; }, 10s));
+        toFile.Signal(signal);
+        const CliOutcome fileOutcome = toFile.Finish();
+        EXPECT_EQ(fileOutcome.exitCode, 0) << "signal " << signal << ": " << fileOutcome.err;
+        EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s)) << "signal " << signal;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"log.csv"}) << "signal " << signal;
+        ParseCsv(ReadWholeFile(folder.Path("log.csv")));
+    }
+}
+
+// Ctrl-C while a stream still waits for the board's table ends it at once, with the stop sent.
+TEST_F(CliBoardTest, StreamWaitingForTheTableHonoursCtrlC)
+{
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    target.board->Faults().Set(SimFault::NoReply, true);
+    CliProcess stream({"stream", "--serial", target.path, "--channel", "2"});
     ASSERT_TRUE(WaitFor([&] { return target.board->InDebugMode(); }, 10s));
-    ASSERT_EQ(folder.Names().size(), 1u);
-    EXPECT_NE(folder.Names()[0], "log.csv");
-    toFile.Signal(SIGTERM);
-    const CliOutcome fileOutcome = toFile.Finish();
-    EXPECT_EQ(fileOutcome.exitCode, 0) << fileOutcome.err;
-    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"log.csv"});
-    ParseCsv(ReadWholeFile(folder.Path("log.csv")));
+    stream.Signal(SIGINT);
+    const CliOutcome outcome = stream.Finish();
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
+    // Not the end of the wait for a table that never comes.
+    EXPECT_EQ(outcome.err, "touchtuner-cli: no samples received\n");
+    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s)) << "no stop frame";
+}
+
+// An output that falls behind a flooding board: the samples written are kept and the exit code says
+// that some were dropped.
+TEST_F(CliBoardTest, SlowOutputExitsFiveAndKeepsTheSamples)
+{
+    CliProcess stream({"stream", "--sim-serial", "--sim-fault", "flood", "--seconds", "1"}, OutputTo::Pipe);
+    // The test is the slow consumer: nothing is read from the pipe while the board floods the line.
+    std::this_thread::sleep_for(1500ms);
+    const CliOutcome outcome = stream.Finish();
+    EXPECT_EQ(outcome.exitCode, 5) << outcome.err;
+    EXPECT_NE(outcome.err.find("samples dropped: the output was too slow"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
+    EXPECT_FALSE(ParseCsv(outcome.out).empty());
 }
 
 TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)
@@ -240,9 +375,10 @@ TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)
     };
     const Case cases[] = {
         {{"--map", "0,1", "--threshold", "50,60"}, "", 2, {0, 1}, {50, 60}},
-        // No range check on export: the low 8 bits are written, as the window does.
-        {{"--map", "9,0,3", "--threshold", "300,-7,255"}, "", 3, {9, 0, 3}, {300, -7, 255}},
+        {{"--map", "9,0,3", "--threshold", "30,31,255"}, "", 3, {9, 0, 3}, {30, 31, 255}},
         {{"--table"}, "3,255\n", 1, {3}, {255}},
+        // A byte-order mark in front, as some editors save UTF-8.
+        {{"--table"}, "\xEF\xBB\xBF" "4,99\r\n5,100\r\n", 2, {4, 5}, {99, 100}},
         {{"--map", "0,1,2,3,4,5,6,7,8,9", "--threshold", "30,31,32,33,34,35,36,37,38,39"}, "", 10,
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39}},
     };

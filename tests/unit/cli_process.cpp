@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +68,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-CliProcess::CliProcess(const std::vector<std::string>& args)
+CliProcess::CliProcess(const std::vector<std::string>& args, OutputTo output)
 {
     std::vector<std::string> all{CliProgram()};
     all.insert(all.end(), args.begin(), args.end());
@@ -80,18 +81,45 @@ CliProcess::CliProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_folder.Path("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (output == OutputTo::Pipe && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+        m_pipe = pipeEnds[0];
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_folder.Path("out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_folder.Path("err").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&m_pid, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0)
+        close(pipeEnds[1]);
 }
 
 CliProcess::~CliProcess()
 {
     Finish(std::chrono::milliseconds(0));
+}
+
+std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline)
+{
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{m_pipe, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = read(m_pipe, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(m_pipe);
+    m_pipe = -1;
+    return bytes;
 }
 
 std::string CliProcess::OutSoFar() const
@@ -110,6 +138,9 @@ CliOutcome CliProcess::Finish(std::chrono::milliseconds timeout)
     CliOutcome outcome;
     if (m_pid <= 0)
         return outcome;
+    const bool piped = m_pipe >= 0;
+    if (piped)
+        outcome.out = DrainPipe(std::chrono::steady_clock::now() + timeout);
     int status = 0;
     const bool exited = WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeout);
     if (!exited) {
@@ -119,7 +150,8 @@ CliOutcome CliProcess::Finish(std::chrono::milliseconds timeout)
         outcome.exitCode = WEXITSTATUS(status);
     }
     m_pid = -1;
-    outcome.out = ReadWholeFile(m_folder.Path("out"));
+    if (!piped)
+        outcome.out = ReadWholeFile(m_folder.Path("out"));
     outcome.err = ReadWholeFile(m_folder.Path("err"));
     return outcome;
 }

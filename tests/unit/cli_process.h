@@ -35,21 +35,29 @@ struct CliOutcome {
     std::string err;
 };
 
+// Where the child's standard output goes: a file, or a pipe the test reads only in Finish (a
+// consumer that falls behind).
+enum class OutputTo { File, Pipe };
+
 class CliProcess {
 public:
-    explicit CliProcess(const std::vector<std::string>& args);
+    explicit CliProcess(const std::vector<std::string>& args, OutputTo output = OutputTo::File);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
 
     std::string OutSoFar() const;
     void Signal(int signal);
-    // Waits for the exit; a child still running after the timeout is killed.
+    // Waits for the exit (draining the pipe); a child still running after the timeout is killed.
     CliOutcome Finish(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
+    // The pipe's bytes until the child closes it or the deadline passes.
+    std::string DrainPipe(std::chrono::steady_clock::time_point deadline);
+
     TempFolder m_folder;
     pid_t m_pid = -1;
+    int m_pipe = -1;  // read end of the child's standard output in Pipe mode
 };
 
 CliOutcome RunCli(const std::vector<std::string>& args);

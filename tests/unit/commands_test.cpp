@@ -138,6 +138,9 @@ const Run kSetParameter1 = [](TouchController& c, Model& m) {
     return c.SetParameter1(m.channelCount, m.channelMap, m.threshold);
 };
 const Run kReadSample = [](TouchController& c, Model& m) { return c.ReadSample(m.touchMask, m.sample); };
+const Run kReadSampleQuietly = [](TouchController& c, Model& m) {
+    return c.ReadSampleQuietly(m.touchMask, m.sample);
+};
 
 Exchange Write(uint8_t opcode, uint16_t argument, uint32_t address, std::vector<uint8_t> data)
 {
@@ -183,8 +186,10 @@ std::vector<CommandCase> CommandCases()
         {"EnterDebugExchangeFails", kEnterDebug, {}, {kFail},
          {Write(0x64, 0, 0, {0, 0})}, false, nullptr,
          {" Error Code: 00. Enter the debug failed."}},
-        {"EnterDebugStatusReadFailsSilently", kEnterDebug, {}, {{}, kFail},
-         {Write(0x64, 0, 0, {0, 0}), Read(0x47, 0, 2)}, false, nullptr, {}},
+        // A silent or late board: the status read times out.
+        {"EnterDebugStatusReadFails", kEnterDebug, {}, {{}, kFail},
+         {Write(0x64, 0, 0, {0, 0}), Read(0x47, 0, 2)}, false, nullptr,
+         {" Error Code: 00. Enter the debug failed."}},
         {"ExitDebug", kExitDebug, {}, {}, {Write(0x65, 0, 0, {0, 0})}, true, nullptr, {}},
         {"ExitDebugFails", kExitDebug, {}, {kFail}, {Write(0x65, 0, 0, {0, 0})}, false, nullptr,
          {" Error Code: 00. Exit the debug failed."}},
@@ -193,7 +198,7 @@ std::vector<CommandCase> CommandCases()
          [](Model& m) { m.channelCount = 4; m.currentChannel = 3; }, {}},
         {"GetChannelWithoutSignature", kGetChannel, WithChannels(6, {}, {}),
          {{true, {0x00, 0x00, 0x04, 0x02}}}, {Read(0x63, 0, 4)}, false,
-         [](Model& m) { m.channelCount = 0; }, {}},
+         [](Model& m) { m.channelCount = 0; }, {" Error Code: 00. Get the channel failed."}},
         {"GetChannelFails", kGetChannel, WithChannels(6, {}, {}), {kFail}, {Read(0x63, 0, 4)},
          false, nullptr, {" Error Code: 00. Get the channel failed."}},
         {"GetChannelCountCappedThenParameterBlockOfTen",
@@ -230,8 +235,8 @@ std::vector<CommandCase> CommandCases()
          WithChannels(-3, {1, 2}, {50, 50}), {}, {Write(0x60, 0, 0x300E, {})}, true, nullptr, {}},
         {"SetParameter1RangeEdgesAccepted", kSetParameter1, WithChannels(3, {0, 1, 2}, {30, 250, 255}),
          {}, {Write(0x60, 0, 0x300E, {0, 30, 1, 250, 2, 255})}, true, nullptr, {}},
-        {"SetParameter1SendsLowByteOfMapping", kSetParameter1, WithChannels(1, {0x10A}, {40}), {},
-         {Write(0x60, 0, 0x300E, {0x0A, 40})}, true, nullptr, {}},
+        {"SetParameter1RefusesMappingAboveNine", kSetParameter1, WithChannels(2, {1, 0x10A}, {40, 50}), {},
+         {}, false, nullptr, {"通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"}},
         {"SetParameter1StopsAtFirstBadThreshold", kSetParameter1,
          WithChannels(3, {0, 1, 2}, {50, 29, 300}), {}, {}, false, nullptr,
          {"通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"}},
@@ -247,6 +252,10 @@ std::vector<CommandCase> CommandCases()
          {Read(0x62, 0, 4)}, true, [](Model& m) { m.touchMask = 0xFFFF; m.sample = 32767; }, {}},
         {"ReadSampleFailsWithChannelText", kReadSample, {}, {kFail}, {Read(0x62, 0, 4)}, false,
          nullptr, {" Error Code: 00. Set the channel failed."}},
+        {"ReadSampleQuietlyFailsWithoutAWord", kReadSampleQuietly, {}, {kFail}, {Read(0x62, 0, 4)},
+         false, nullptr, {}},
+        {"ReadSampleQuietly", kReadSampleQuietly, {}, {{true, {0x00, 0x05, 0xFF, 0x38}}},
+         {Read(0x62, 0, 4)}, true, [](Model& m) { m.touchMask = 5; m.sample = -200; }, {}},
     };
 }
 
@@ -294,19 +303,8 @@ TEST(TouchControllerTest, ErrorTextsPrintTheCodeWithAtLeastTwoDigits)
         EXPECT_EQ(FormatCommandError(c.code, " Enter the debug failed.", c.lineBreak), c.expected);
 }
 
-TEST(TouchControllerTest, ThresholdCheckFindsTheFirstChannelOutsideThirtyTo255)
+TEST(TouchControllerTest, RangeErrorNamesTheChannelCountedFromOne)
 {
-    ChannelValues threshold{};
-    threshold.fill(50);
-    EXPECT_EQ(FirstThresholdOutOfRange(10, threshold), -1);
-    threshold[3] = 256;
-    threshold[6] = 29;
-    EXPECT_EQ(FirstThresholdOutOfRange(10, threshold), 3);
-    EXPECT_EQ(FirstThresholdOutOfRange(3, threshold), -1);
-    // Entries past the ten rows are never sent, so they are never checked.
-    threshold.fill(50);
-    threshold[12] = 0;
-    EXPECT_EQ(FirstThresholdOutOfRange(20, threshold), -1);
     EXPECT_EQ(FormatThresholdRangeError(10), "通道10 : 触发阈值参数错误，请检查数值范围: 30~250！");
 }
 

@@ -76,6 +76,35 @@ private:
     int m_out = -1;
 };
 
+// Opens the program's tty as a raw 115200 8N1 line, sends a start frame and collects frames until
+// at least count have come (or three seconds have passed).
+std::vector<Frame> StartAndRead(const std::string& path, size_t count) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0) << path;
+    if (fd < 0) return {};
+    termios settings{};
+    EXPECT_EQ(tcgetattr(fd, &settings), 0);
+    cfmakeraw(&settings);
+    cfsetispeed(&settings, B115200);
+    cfsetospeed(&settings, B115200);
+    settings.c_cflag |= CLOCAL | CREAD;
+    EXPECT_EQ(tcsetattr(fd, TCSANOW, &settings), 0);
+
+    const uint8_t start[] = {0x55, 0x56, 0x06, 0x00, 0x00, 0x00};
+    EXPECT_EQ(write(fd, start, sizeof start), 6);
+    Bytes got;
+    simtest::WaitFor(
+        [&] {
+            uint8_t buffer[512];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+            return DecodeFrames(got).size() >= count;
+        },
+        std::chrono::seconds(3));
+    close(fd);
+    return DecodeFrames(got);
+}
+
 TEST(SimProgram, PrintsATtyThatStreamsAfterAStartFrame) {
     if (std::string(TOUCHTUNER_SIM_PROGRAM).empty()) GTEST_SKIP() << "touchtuner-sim is not built";
     SimProgram program({"--channels", "6", "--seed", "3", "--rate", "500"});
@@ -83,30 +112,7 @@ TEST(SimProgram, PrintsATtyThatStreamsAfterAStartFrame) {
     const std::string path = program.FirstLine();
     ASSERT_EQ(path.rfind("/dev/", 0), 0u) << "first line: '" << path << "'";
 
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(fd, 0) << path;
-    termios settings{};
-    ASSERT_EQ(tcgetattr(fd, &settings), 0);
-    cfmakeraw(&settings);
-    cfsetispeed(&settings, B115200);
-    cfsetospeed(&settings, B115200);
-    settings.c_cflag |= CLOCAL | CREAD;
-    ASSERT_EQ(tcsetattr(fd, TCSANOW, &settings), 0);
-
-    const uint8_t start[] = {0x55, 0x56, 0x06, 0x00, 0x00, 0x00};
-    ASSERT_EQ(write(fd, start, sizeof start), 6);
-    Bytes got;
-    simtest::WaitFor(
-        [&] {
-            uint8_t buffer[512];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n > 0) got.insert(got.end(), buffer, buffer + n);
-            return DecodeFrames(got).size() >= 17;
-        },
-        std::chrono::seconds(3));
-    close(fd);
-
-    const std::vector<Frame> frames = DecodeFrames(got);
+    const std::vector<Frame> frames = StartAndRead(path, 17);
     ASSERT_GE(frames.size(), 17u);
     EXPECT_EQ(frames[0].type, 6);
     EXPECT_EQ(frames[0].word1, 6);  // --channels reached the board
@@ -119,10 +125,25 @@ TEST(SimProgram, PrintsATtyThatStreamsAfterAStartFrame) {
     EXPECT_EQ(program.Terminate(), 0);
 }
 
+// A key held from the start and no touches of the board's own: every sample carries that key's bit
+// alone.
+TEST(SimProgram, HoldsThePressedKey) {
+    if (std::string(TOUCHTUNER_SIM_PROGRAM).empty()) GTEST_SKIP() << "touchtuner-sim is not built";
+    SimProgram program({"--press", "2", "--no-touches", "--no-spikes"});
+    ASSERT_TRUE(program.Started());
+    const std::vector<Frame> frames = StartAndRead(program.FirstLine(), 30);
+    ASSERT_GE(frames.size(), 30u);
+    for (size_t i = 5; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].type, 7) << i;
+        EXPECT_EQ(frames[i].word3, 0b10) << i;
+    }
+    EXPECT_EQ(program.Terminate(), 0);
+}
+
 TEST(SimProgram, RefusesUnknownOptionsAndFaults) {
     if (std::string(TOUCHTUNER_SIM_PROGRAM).empty()) GTEST_SKIP() << "touchtuner-sim is not built";
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--fault", "late-reply"}, {"--channels", "11"}, {"--bogus"}}) {
+             {"--fault", "late-reply"}, {"--channels", "11"}, {"--bogus"}, {"--press", "11"}, {"--press", "1@x"}}) {
         SimProgram program(args);
         ASSERT_TRUE(program.Started());
         EXPECT_TRUE(program.FirstLine().empty()) << args[0];

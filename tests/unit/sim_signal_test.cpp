@@ -36,6 +36,7 @@ TouchStats WalkMinute(SimBoard& board) {
     const int count = board.ChannelCount();
     for (int ch = 0; ch < count; ++ch) {
         const int threshold = board.Threshold(ch);
+        const int noise = SimSignal::Profile(ch).noise;
         bool touched = false;
         uint64_t since = 0;
         int peak = 0;
@@ -46,10 +47,10 @@ TouchStats WalkMinute(SimBoard& board) {
             EXPECT_GE(sample, -249);
             EXPECT_LE(sample, 249);
             if (now) {
-                EXPECT_GE(sample, threshold - 3) << "touched but below the threshold, channel " << ch;
+                EXPECT_GE(sample, threshold - noise) << "touched but below the threshold, channel " << ch;
                 peak = std::max(peak, sample);
             } else {
-                EXPECT_LE(sample, threshold + 3) << "above the threshold untouched, channel " << ch;
+                EXPECT_LE(sample, threshold + noise) << "above the threshold untouched, channel " << ch;
             }
             if (now && !touched) {
                 since = t;
@@ -60,7 +61,7 @@ TouchStats WalkMinute(SimBoard& board) {
                 stats.shortestMs = std::min(stats.shortestMs, t - since);
                 stats.longestMs = std::max(stats.longestMs, t - since);
                 // A touch rises well above the threshold, short of the band only when it must.
-                EXPECT_GE(peak, std::min(threshold + 37, 243)) << "channel " << ch << " at " << since;
+                EXPECT_GE(peak, std::min(threshold + 40, 249 - noise) - noise) << "channel " << ch << " at " << since;
             }
             touched = now;
         }

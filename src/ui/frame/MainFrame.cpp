@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
+#include "LanguageMenu.h"
 #include "UiText.h"
+#include "ui/frame/DisplayFit.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -8,10 +10,13 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 std::shared_ptr<spdlog::logger> m_logger;
 
@@ -40,14 +45,21 @@ MainFrame::MainFrame(wxWindow* parent)
         m_threshold[i] = 50;
     }
     m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
-                              [this] { CallAfter(&MainFrame::OnSerialPortLost); });
+                              [this] { CallAfterInSession([this] { OnSerialPortLost(); }); });
+    m_serialQuietTimer.Bind(wxEVT_TIMER, &MainFrame::OnSerialQuietTimeOver, this);
+    m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnDebugChannelDropDown, this);
+    m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
     CreateRunLog();
     // The base turned the minimum client area into a window size while the menu still had its
     // English title; the Chinese one makes the menu bar taller, so the conversion is done again.
     const wxSize minClientSize = GetMinClientSize();
     ApplyRunTimeCaptions();
     SetMinClientSize(minClientSize);
+    AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
+    FitDisplay();
     SetupChart();
+    // From here on every change of a threshold box, typed or filled from the table, is stored.
+    m_thresholdEditsLive = true;
     DisableChannelControls();
     m_currentChannel = 1;
     m_sampleBatch.fill(0);
@@ -56,12 +68,30 @@ MainFrame::MainFrame(wxWindow* parent)
 
 MainFrame::~MainFrame()
 {
+    EndSessionOnClose();
     // A serial reader still delivering must not start a chart thread behind the teardown.
     m_closing = true;
     StopPollThread();
     StopChartThread();
     CloseHid();
     CloseSerial();
+}
+
+void MainFrame::FitDisplay()
+{
+    // A display smaller than the layout (1366 x 768 laptops) must still show all of the window.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize extra = GetSize() - GetClientSize();
+    const wxSize wanted = GetMinClientSize();
+    const PixelSize capped = CapMinimumClientSize({wanted.x, wanted.y}, {workArea.width, workArea.height},
+                                                  {extra.x, extra.y});
+    if (capped == PixelSize{wanted.x, wanted.y})
+        return;
+    SetMinClientSize(wxSize(capped.width, capped.height));
+    const wxSize size = GetSize();
+    SetSize(wxSize(std::min(size.x, workArea.width), std::min(size.y, workArea.height)));
+    CentreOnScreen(wxBOTH);
 }
 
 void MainFrame::CreateRunLog()
@@ -89,7 +119,7 @@ void MainFrame::ApplyRunTimeCaptions()
         m_staticTextLevel0, m_staticTextLevel1, m_staticTextLevel2, m_staticTextLevel3, m_staticTextLevel4,
         m_staticTextLevel5, m_staticTextLevel6, m_staticTextLevel7, m_staticTextLevel8, m_staticTextLevel9};
     for (int k = 0; k < kChannelRows; ++k)
-        rowButtons[k]->SetLabel(Tr("通道") + wxString::Format("%d", k + 1));
+        rowButtons[k]->SetLabel(wxString::Format(Tr("通道%d"), k + 1));
     for (int k = 0; k < kChannelRows; ++k)
         rowLabels[k]->SetLabel(Tr("触发阈值"));
     m_staticTextLevel0->SetToolTip(Tr("说明：如果覆盖物太厚或手指按键面积不够，导致无法触发，可将此值减小；"

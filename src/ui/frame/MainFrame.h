@@ -4,11 +4,14 @@
 #include "MainFrameBase.h"
 #include "debug/ChannelTableInbox.h"
 #include "debug/ChartRepaintGate.h"
+#include "debug/FirstFrameWatch.h"
 #include "debug/SampleWindow.h"
 #include "debug/TouchController.h"
 #include "device/SerialFrame.h"
 #include "device/SerialPort.h"
 #include "device/UsbMassStorage.h"
+
+#include <wx/timer.h>
 
 #include <array>
 #include <atomic>
@@ -55,7 +58,7 @@ public:
     bool GetParameter();
     bool SetChannel();
     bool SetParameter1();
-    bool ReadSample();
+    bool ReadSample(); // quiet: the poll loop decides which failures are shown
 
     // Chart.
     void SetupChart();
@@ -143,6 +146,7 @@ private:
     void DisableChannelControls();
     void FillPortChoice();
     void CreateRunLog();
+    void FitDisplay();
 
     // One body for the ten rows.
     void OnChannelChoice(int row);
@@ -156,9 +160,31 @@ private:
     void StopHidSession();
     void StartSerialSession();
     void StopSerialSession();
+    // What every end of a session does to the workers and the link, whatever ended it.
+    void EndHidSession();
+    void EndSerialSession();
+    void EndSessionOnClose();
     void ShowSessionControls(bool running);
     void ShowSessionEnded(const wxString& message, bool error);
+    void ShowSessionIdle();
     void OnSerialPortLost();
+    void OnBridgeLost();
+    void OnSerialQuietTimeOver(wxTimerEvent& event);
+    void SerialFrameHeard();
+    // Hands a session worker's work to the GUI thread; dropped if that session has ended by then.
+    template <typename Work>
+    void CallAfterInSession(Work work)
+    {
+        const uint32_t session = m_sessionGeneration;
+        CallAfter([this, session, work] {
+            if (session == m_sessionGeneration)
+                work();
+        });
+    }
+
+    // A pick of the item already chosen must reach OnDebugChannelSelected too.
+    void OnDebugChannelDropDown(wxCommandEvent& event);
+    void OnDebugChannelCloseUp(wxCommandEvent& event);
 
     // Chart thread pacing: one tick carried out on the GUI thread, merged when ticks pile up.
     void PollThread();
@@ -167,8 +193,12 @@ private:
     void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
+    void EndSuccessHighlight();
     ChartView CurrentChartView() const;
-    // The export's work once a path is chosen (kept apart from the modal dialog).
+    // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
+    // name without an extension, the question before that name's file is replaced, the write.
+    void ExportToChosenPath(const wxString& chosen);
+    bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
     // StatusSink and DeviceFrameHandler faces.
@@ -214,6 +244,11 @@ private:
     // Session state.
     bool hidSessionActive = false;
     bool serialSessionActive = false;
+    // Counts the ends of sessions: what a stopped session's workers queued carries an old count.
+    std::atomic<uint32_t> m_sessionGeneration{0};
+    FirstFrameWatch m_firstFrame;
+    wxTimer m_serialQuietTimer;
+    int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.
     SerialPort m_serialLink;

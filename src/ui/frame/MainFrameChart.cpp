@@ -101,6 +101,6 @@ void MainFrame::RefreshChart()
     }
 
     if (m_statusTicks >= kStatusHighlightTicks)
-        PaintStatusBar(kOrdinaryColour);
+        EndSuccessHighlight();
     ++m_statusTicks;
 }

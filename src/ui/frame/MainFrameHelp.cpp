@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "shell/InstallLayout.h"
+
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
@@ -8,11 +10,11 @@
 void MainFrame::OnUserManual(wxCommandEvent&)
 {
     const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
-    const wxFileName manual(program.GetPath(), "help.pdf");
-    if (!manual.Exists())
+    const std::filesystem::path manual = FindManual(program.GetPath().utf8_string());
+    if (manual.empty())
         return;
     // The path goes to the desktop's default viewer as one argument, never through a shell.
-    wxLaunchDefaultApplication(manual.GetFullPath());
+    wxLaunchDefaultApplication(wxString::FromUTF8(manual.string()));
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "UiText.h"
 
 #include <wx/statusbr.h>
 #include <wx/thread.h>
@@ -8,8 +9,9 @@
 void MainFrame::ReportStatus(wxString text, bool error)
 {
     if (!wxThread::IsMain()) {
-        // Only the GUI thread touches the bar; the worker does not wait for it.
-        CallAfter([this, text, error] { ReportStatus(text, error); });
+        // Only the GUI thread touches the bar; the worker does not wait for it. A message of a
+        // session that has ended by then would hide the message of that end.
+        CallAfterInSession([this, text, error] { ReportStatus(text, error); });
         return;
     }
     m_statusBar->SetStatusText(text, 0);
@@ -19,13 +21,19 @@ void MainFrame::ReportStatus(wxString text, bool error)
 
 void MainFrame::ReportStatus(const std::string& text, bool error)
 {
-    ReportStatus(wxString::FromUTF8(text), error);
+    // The translation lookup is not thread-safe: a worker's message is looked up on the GUI thread.
+    if (!wxThread::IsMain()) {
+        CallAfterInSession([this, text, error] { ReportStatus(text, error); });
+        return;
+    }
+    // The core words its messages whole, and whole they are translated; English ones have no entry.
+    ReportStatus(Tr(text.c_str()), error);
 }
 
 void MainFrame::ReportSuccess(const wxString& text)
 {
     if (!wxThread::IsMain()) {
-        CallAfter([this, text] { ReportSuccess(text); });
+        CallAfterInSession([this, text] { ReportSuccess(text); });
         return;
     }
     m_statusBar->SetStatusText(text, 0);
@@ -40,4 +48,11 @@ void MainFrame::PaintStatusBar(const wxColour& colour)
         return;
     m_statusBar->SetBackgroundColour(colour);
     m_statusBar->Refresh();
+}
+
+void MainFrame::EndSuccessHighlight()
+{
+    // Only the green of a success fades; an error keeps its colour until the next message.
+    if (m_statusBar->GetBackgroundColour() == kSuccessColour)
+        PaintStatusBar(kOrdinaryColour);
 }

@@ -1,5 +1,6 @@
 #include "ZelkApp.h"
 
+#include "InterfaceTranslations.h"
 #include "MainFrame.h"
 
 #include <wx/image.h>
@@ -7,6 +8,8 @@
 bool ZelkApp::OnInit()
 {
     wxInitAllImageHandlers();
+    // A missing English catalog leaves the window in Chinese, as it is without one.
+    InstallInterfaceLanguage(RememberedLanguage());
     MainFrame* frame = MainFrame::Instance();
     frame->Show();
     SetTopWindow(frame);

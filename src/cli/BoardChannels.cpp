@@ -1,0 +1,28 @@
+#include "cli/BoardChannels.h"
+
+#include "debug/TouchController.h"
+
+#include <algorithm>
+#include <string>
+
+int8_t ChannelsInTable(int reported)
+{
+    return static_cast<int8_t>(std::clamp(reported, 0, kChannelRows));
+}
+
+void WarnIfCapped(int reported, Reporter& reporter)
+{
+    if (reported > kChannelRows) {
+        reporter.Warn("the board reports " + std::to_string(reported) + " channels; only the first " +
+                      std::to_string(kChannelRows) + " are used");
+    }
+}
+
+ExitCode CheckTableFitsBoard(int tableCount, int boardCount, Reporter& reporter)
+{
+    if (tableCount <= boardCount)
+        return ExitCode::Ok;
+    const std::string channels = tableCount == 1 ? " channel" : " channels";
+    return reporter.Fail(ExitCode::Usage, "the table has " + std::to_string(tableCount) + channels +
+                                              "; the board has " + std::to_string(boardCount));
+}

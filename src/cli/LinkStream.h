@@ -1,0 +1,8 @@
+#pragma once
+// One channel of the board the options name, streamed into a sink until the options' count, their
+// time or SIGINT/SIGTERM: the common path of the commands that take samples.
+#include "cli/Board.h"
+#include "cli/CliOptions.h"
+
+// ExitCode::Ok when the stream ended as asked; otherwise the failure, already reported.
+ExitCode StreamFromLink(const CliOptions& options, Reporter& reporter, SampleSink& sink);

@@ -1,0 +1,17 @@
+#include "debug/LinkWatch.h"
+
+LinkWatch::Verdict LinkWatch::Record(bool answered, Clock::time_point now)
+{
+    if (answered) {
+        m_failures = 0;
+        return Verdict::Alive;
+    }
+    if (m_failures++ == 0) {
+        m_firstFailureAt = now;
+        return Verdict::FirstFailure;
+    }
+    // Both limits: a few time-outs in a row, and long enough that a hiccup of the bus is over.
+    if (m_failures >= kLostAfterFailures && now - m_firstFailureAt >= kLostAfter)
+        return Verdict::Lost;
+    return Verdict::Failing;
+}

@@ -1,0 +1,177 @@
+// The simulated board's keys: each channel's own baseline and noise, keys held on demand from any
+// thread, and crosstalk on demand.
+#include "sim/SimBoard.h"
+#include "sim/SimKeyPress.h"
+#include "tuning/SignalStats.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A board whose keys move only when the test presses them, and whose samples stay in the band.
+std::shared_ptr<SimBoard> StillBoard(int channels, uint64_t seed = 3)
+{
+    auto board = std::make_shared<SimBoard>(seed);
+    board->SetChannelCount(channels);
+    board->SetOwnTouches(false);
+    board->SetSpikes(false);
+    return board;
+}
+
+// Each sample of the channel with the channel's bit of the board's mask, as the command line takes them.
+std::vector<TouchSample> Record(const SimBoard& board, int channel, uint64_t fromMs, uint64_t untilMs)
+{
+    std::vector<TouchSample> samples;
+    for (uint64_t t = fromMs; t < untilMs; ++t)
+        samples.push_back({board.SampleAt(channel, t), ((board.TouchMaskAt(t) >> channel) & 1) != 0});
+    return samples;
+}
+
+TEST(SimKeys, EachChannelHasItsOwnBaselineAndNoiseAndOneFailsTheSnrMark)
+{
+    const auto board = StillBoard(SimBoard::kMaxChannels);
+    for (int ch = 0; ch < SimBoard::kMaxChannels; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        const SimChannelProfile& profile = SimSignal::Profile(ch);
+        ASSERT_TRUE(board->PressKey(ch, 4000));
+        const std::vector<TouchSample> samples = Record(*board, ch, 0, 6000);
+        ASSERT_TRUE(board->ReleaseKey(ch));
+
+        const SignalStats stats = MeasureSignal(samples);
+        EXPECT_EQ(stats.idleSamples, 4000u);
+        EXPECT_EQ(stats.touchedSamples, 2000u);
+        // Thousands of samples reach both edges of the noise band.
+        EXPECT_EQ(stats.noisePp, 2 * profile.noise);
+        EXPECT_EQ(stats.idleMax, profile.baseline + profile.noise);
+        EXPECT_NEAR(*stats.baseline, profile.baseline, 1.0 + profile.noise / 10.0);
+        EXPECT_NEAR(*stats.delta, profile.fingerRise, 2.0 + profile.noise / 5.0);
+        EXPECT_EQ(stats.pass, ch != SimSignal::kNoisyChannel);
+        EXPECT_EQ(stats.suggestionCrowded, ch == SimSignal::kNoisyChannel);
+    }
+    // The channels differ from each other, not only in their noise.
+    EXPECT_NE(SimSignal::Profile(0).baseline, SimSignal::Profile(1).baseline);
+}
+
+TEST(SimKeys, AHeldKeyLiftsItsChannelFromItsMomentUntilReleased)
+{
+    const auto board = StillBoard(4);
+    const SimChannelProfile& profile = SimSignal::Profile(1);
+    ASSERT_TRUE(board->PressKey(1, 500));
+    for (uint64_t t = 0; t < 1000; ++t) {
+        const bool held = t >= 500;
+        const int centre = profile.baseline + (held ? profile.fingerRise : 0);
+        ASSERT_EQ(board->TouchMaskAt(t), held ? 0b10 : 0) << t;
+        ASSERT_NEAR(board->SampleAt(1, t), centre, profile.noise) << t;
+        // The other channels stay idle.
+        ASSERT_NEAR(board->SampleAt(0, t), SimSignal::Profile(0).baseline, SimSignal::Profile(0).noise) << t;
+    }
+    // The same seed and the same press give the same stream.
+    const auto twin = StillBoard(4);
+    twin->PressKey(1, 500);
+    for (uint64_t t = 400; t < 600; ++t)
+        ASSERT_EQ(twin->SampleAt(1, t), board->SampleAt(1, t)) << t;
+
+    ASSERT_TRUE(board->ReleaseKey(1));
+    EXPECT_EQ(board->TouchMaskAt(800), 0);
+    EXPECT_NEAR(board->SampleAt(1, 800), profile.baseline, profile.noise);
+}
+
+TEST(SimKeys, TheBoardsThresholdDecidesTheBitAndOnlyItsChannelsFire)
+{
+    const auto board = StillBoard(4);
+    // Above what a finger gives: the key rises but the controller does not call it touched.
+    ASSERT_TRUE(board->SetParameters(0, 0, 250));
+    ASSERT_TRUE(board->PressKey(0));
+    EXPECT_EQ(board->TouchMaskAt(10), 0);
+    EXPECT_GT(board->SampleAt(0, 10), SimSignal::Profile(0).baseline + SimSignal::Profile(0).noise);
+
+    // Key 8 has no channel on a four-channel board.
+    ASSERT_TRUE(board->PressKey(8));
+    EXPECT_EQ(board->TouchMaskAt(10), 0);
+    EXPECT_FALSE(board->PressKey(10));
+    EXPECT_FALSE(board->PressKey(-1));
+    EXPECT_FALSE(board->ReleaseKey(10));
+}
+
+TEST(SimKeys, CrosstalkSetsTheNeighboursBitWhileTheKeyIsHeld)
+{
+    const auto board = StillBoard(4);
+    ASSERT_TRUE(board->SetCrosstalk(0, 1, true));
+    ASSERT_TRUE(board->SetCrosstalk(0, 7, true));  // beyond the board's channels: never fires
+    EXPECT_EQ(board->TouchMaskAt(10), 0);
+    ASSERT_TRUE(board->PressKey(0));
+    EXPECT_EQ(board->TouchMaskAt(10), 0b11);
+    // Only the bit: the neighbour's own signal stays idle.
+    EXPECT_NEAR(board->SampleAt(1, 10), SimSignal::Profile(1).baseline, SimSignal::Profile(1).noise);
+    // A press on the neighbour does not fire the key the other way round.
+    ASSERT_TRUE(board->ReleaseKey(0));
+    ASSERT_TRUE(board->PressKey(1));
+    EXPECT_EQ(board->TouchMaskAt(10), 0b10);
+
+    ASSERT_TRUE(board->ReleaseKey(1));
+    ASSERT_TRUE(board->PressKey(0));
+    ASSERT_TRUE(board->SetCrosstalk(0, 1, false));
+    EXPECT_EQ(board->TouchMaskAt(10), 0b01);
+    EXPECT_FALSE(board->SetCrosstalk(0, 10, true));
+    EXPECT_FALSE(board->SetCrosstalk(-1, 1, true));
+}
+
+// A demo panel or a test presses keys while the board's face samples them on its own thread.
+TEST(SimKeys, PressedAndReleasedFromAnotherThread)
+{
+    const auto board = StillBoard(4);
+    std::atomic<bool> stop{false};
+    std::thread presser([&] {
+        for (bool down = true; !stop; down = !down) {
+            if (down)
+                board->PressKey(2);
+            else
+                board->ReleaseKey(2);
+            std::this_thread::yield();
+        }
+    });
+    bool sawHeld = false;
+    bool sawReleased = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (uint64_t t = 0; !(sawHeld && sawReleased) && std::chrono::steady_clock::now() < deadline; ++t) {
+        const bool held = (board->TouchMaskAt(t) & 0b100) != 0;
+        board->SampleAt(2, t);
+        (held ? sawHeld : sawReleased) = true;
+    }
+    stop = true;
+    presser.join();
+    EXPECT_TRUE(sawHeld);
+    EXPECT_TRUE(sawReleased);
+}
+
+TEST(SimKeyPress, ReadsAKeyFromOneAndAnOptionalMoment)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int key;
+        uint64_t fromMs;
+    };
+    const Case cases[] = {
+        {"1", true, 0, 0},       {"10@1500", true, 9, 1500}, {"3@0", true, 2, 0},
+        {"0", false, 0, 0},      {"11", false, 0, 0},        {"", false, 0, 0},
+        {"@500", false, 0, 0},   {"3@", false, 0, 0},        {"3@-1", false, 0, 0},
+        {"3@1.5", false, 0, 0},  {"+3", false, 0, 0},        {" 3", false, 0, 0},
+        {"3@5@6", false, 0, 0},  {"key", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SimKeyPress press;
+        ASSERT_EQ(ParseSimKeyPress(c.text, press), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(press.key, c.key) << c.text;
+            EXPECT_EQ(press.fromMs, c.fromMs) << c.text;
+        }
+    }
+}
+
+} // namespace
