@@ -1,7 +1,5 @@
 #include "cli/CsvOutput.h"
 
-#include "record/SampleCsv.h"
-
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
