@@ -48,25 +48,20 @@ public:
         SampleRecord record;
         if (const CsvRowError error = ParseSampleCsvRow(line, record); error != CsvRowError::None)
             return Fail(FromRowError(error));
-        if (m_history->EndIndex() > 0 && record.timeMs < m_lastTime)
+        if (m_samples > 0 && record.timeMs < m_lastTime)
             return Fail(RecordingError::TimeGoesBack);
-        if (m_history->EndIndex() == m_history->Capacity())
+        if (m_samples == m_history->Capacity())
             return Fail(RecordingError::TooLong);
         m_lastTime = record.timeMs;
         m_history->Append(record);
+        ++m_samples;
         return true;
-    }
-
-    bool Fail(RecordingError error)
-    {
-        m_error = error;
-        return false;
     }
 
     RecordingLoad Finish()
     {
         // The line where the header or the first sample was missing.
-        if (m_error == RecordingError::None && m_history->EndIndex() == 0) {
+        if (m_error == RecordingError::None && m_samples == 0) {
             m_error = RecordingError::Empty;
             ++m_line;
         }
@@ -81,9 +76,16 @@ public:
     uint64_t Line() const { return m_line; }
 
 private:
+    bool Fail(RecordingError error)
+    {
+        m_error = error;
+        return false;
+    }
+
     std::unique_ptr<SampleHistory> m_history;
     RecordingError m_error = RecordingError::None;
     uint64_t m_line = 0;
+    uint64_t m_samples = 0;
     uint64_t m_lastTime = 0;
 };
 

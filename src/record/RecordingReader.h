@@ -31,7 +31,8 @@ struct RecordingLoad {
 
 class RecordingReader {
 public:
-    // Bytes read so far and the file's size; returning false cancels the load.
+    // Bytes read so far and the file's size, called on the reading thread after each chunk;
+    // returning false cancels the load.
     using Progress = std::function<bool(uint64_t done, uint64_t total)>;
 
     // 64 million samples, 1 GiB of records.

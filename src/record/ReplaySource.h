@@ -27,6 +27,7 @@ public:
     size_t Advance(uint64_t nowMs);
 
     bool Playing() const { return m_playing; }
+    // Every record handed on; Playing() stays as it was.
     bool Finished() const { return m_next >= m_recording.EndIndex(); }
     // The sample number of the next record to hand on.
     uint64_t Position() const { return m_next; }

@@ -57,6 +57,7 @@ uint64_t SampleHistory::CopyHeld(uint64_t first, uint64_t end, std::vector<Sampl
 uint64_t SampleHistory::Read(uint64_t first, size_t count, std::vector<SampleRecord>& out) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
+    // first + count, kept from overflowing when count asks for everything.
     const uint64_t end = count > m_end - std::min(first, m_end) ? m_end : first + count;
     return CopyHeld(first, end, out);
 }

@@ -23,6 +23,7 @@ public:
     bool IsOpen() const;
     // Adds the row of record; false when no recording is open or the limit is reached.
     bool Write(const SampleRecord& record);
+    // The rows of the open recording, or of the last one after it ended.
     uint64_t Rows() const { return m_rows.load(); }
     // Ends the recording by writing its file; false when the file could not be written whole
     // (it is then left as it was before). Rows written meanwhile are refused.
