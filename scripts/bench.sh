@@ -37,8 +37,11 @@ verdict() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = (op == "<") ? (v < 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- Micro-benchmarks ---------------------------------------------------------------------------
+# The recording load alone in a second process, so its peak memory is its own.
 "$build/bench/touchtuner-bench" --benchmark_min_time="$bench_min_time" --benchmark_format=csv \
-  >"$out/bench.csv" 2>"$out/bench.err"
+  --benchmark_filter=-BM_LoadRecording1M >"$out/bench.csv" 2>"$out/bench.err"
+"$build/bench/touchtuner-bench" --benchmark_format=csv --benchmark_filter=BM_LoadRecording1M \
+  >"$out/load.csv" 2>"$out/load.err"
 # name, cpu time in ns, bytes per second
 bench_field() { awk -F, -v n="\"$1\"" '$1 == n { print $'"$2"' }' "$out/bench.csv"; }
 mbps() { awk -v b="$(bench_field "$1" 6)" 'BEGIN { printf "%.0f MB/s", b / 1e6 }'; }
@@ -51,6 +54,13 @@ row "sample-record step, per sample" "$(ns BM_RecordSample)" "" ""
 row "window append (250 points), per sample" "$(ns BM_AppendPointFullWindow)" "" ""
 row "record + append, per sample" "$(ns BM_RecordAndAppend)" "" ""
 row "chart tick copy of 250 points" "$(ns BM_CopyPlot250)" "" ""
+row "history append, empty / full 10 min" "$(ns BM_HistoryAppend/0) / $(ns BM_HistoryAppend/600000)" "" ""
+row "history 250-point tail, 250 / full 10 min" "$(ns BM_HistoryTail250/250) / $(ns BM_HistoryTail250/600000)" "" ""
+row "history 2000 samples by time, full 10 min" "$(ns BM_HistoryTimeSpan2000)" "" ""
+# name, cpu time in ms, then the counters file_MiB, peak_growth_MiB, samples
+load_field() { awk -F, '$1 ~ /BM_LoadRecording1M/ { print $'"$1"' }' "$out/load.csv"; }
+row "load 1 000 000-sample recording (CPU, peak)" "$(printf '%.0f ms' "$(load_field 4)")" "" \
+  "$(printf '%.1f MiB file, +%.1f MiB peak' "$(load_field 11)" "$(load_field 12)")"
 row "header export, 10 channels" "$(ns BM_BuildParameterHeader/10)" "" ""
 
 # --- Line rate through a pseudo-terminal ----------------------------------------------------------

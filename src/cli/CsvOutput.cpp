@@ -33,17 +33,17 @@ bool CsvOutput::Open(const std::string& path)
             return Failed();
         m_temporary = temporary;
     }
-    if (std::fputs("time_ms,channel,sample,touch_mask\n", m_file) < 0)
+    if (std::fprintf(m_file, "%.*s\n", int(kSampleCsvHeader.size()), kSampleCsvHeader.data()) < 0)
         return Failed();
     return true;
 }
 
 bool CsvOutput::Put(const SampleRecord& record)
 {
-    if (std::fprintf(m_file, "%llu,%d,%d,%u\n", static_cast<unsigned long long>(record.timeMs), record.channel,
-                     record.sample, record.touchMask) < 0) {
+    char row[kSampleCsvRowMax];
+    const size_t length = FormatSampleCsvRow(record, row);
+    if (std::fwrite(row, 1, length, m_file) != length)
         return Failed();
-    }
     ++m_rows;
     // A pipe reader (a script's tail or plot) sees each sample as it comes.
     if (m_temporary.empty() && std::fflush(m_file) != 0)

@@ -1,8 +1,10 @@
 #pragma once
-// The samples of a stream as CSV, on standard output or in a file. A file is written under a
-// temporary name beside it and renamed into place at the end, so it appears whole or not at all.
+// The samples of a stream as CSV in the layout the window's recordings share, on standard output or
+// in a file. A file is written under a temporary name beside it and renamed into place at the end,
+// so it appears whole or not at all.
 #include "cli/Board.h"
 #include "cli/CliOptions.h"
+#include "record/SampleCsv.h"
 
 #include <cstdio>
 #include <string>
