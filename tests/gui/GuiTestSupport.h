@@ -76,6 +76,8 @@ struct MainFrameProbe {
     wxRadioButton* usbRadio() { return f.m_radioButtonUsb; }
     wxRadioButton* uartRadio() { return f.m_radioButtonUart; }
     wxChoice* portChoice() { return f.m_choicePort; }
+    wxChoice* bridgeChoice() { return f.m_choiceBridge; }
+    PortListSource& portSource() { return f.m_portSource; }
     wxTextCtrl* baudBox() { return f.m_textCtrlBaudRate; }
     wxButton* applyButton() { return f.m_buttonWriteArg; }
     wxButton* exportButton() { return f.m_buttonExportPara; }

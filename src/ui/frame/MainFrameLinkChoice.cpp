@@ -1,0 +1,129 @@
+// The port choice and the bridge choice: read again when opened and when a session starts.
+#include "MainFrame.h"
+
+#include "device/BridgeList.h"
+
+#include <wx/choice.h>
+#include <wx/clntdata.h>
+#include <wx/panel.h>
+
+namespace {
+
+// wxGTK sends no drop-down event for a wxChoice, so the port list is also read again this often;
+// sysfs answers from memory and an unchanged list is left alone.
+constexpr int kPortWatchMs = 1000;
+
+// The key of an item (the device opened, the bridge bound) travels with it as client data.
+std::string ItemKey(const wxChoice& choice, unsigned int item)
+{
+    const auto* key = static_cast<const wxStringClientData*>(choice.GetClientObject(item));
+    return key ? key->GetData().ToStdString(wxConvUTF8) : std::string();
+}
+
+std::string ChosenKey(const wxChoice& choice)
+{
+    const int item = choice.GetSelection();
+    return item == wxNOT_FOUND ? std::string() : ItemKey(choice, static_cast<unsigned int>(item));
+}
+
+bool ShowsItems(const wxChoice& choice, const std::vector<std::string>& texts, const std::vector<std::string>& keys)
+{
+    if (choice.GetCount() != texts.size())
+        return false;
+    for (unsigned int i = 0; i < choice.GetCount(); ++i) {
+        if (choice.GetString(i) != wxString::FromUTF8(texts[i]) || ItemKey(choice, i) != keys[i])
+            return false;
+    }
+    return true;
+}
+
+// Keeps the item chosen before while its key is still listed; an unchanged list is left alone, so
+// an open pop-up is not disturbed.
+void RefillChoice(wxChoice& choice, const std::vector<std::string>& texts, const std::vector<std::string>& keys)
+{
+    if (ShowsItems(choice, texts, keys))
+        return;
+    const std::string chosenBefore = ChosenKey(choice);
+    choice.Clear();
+    for (size_t i = 0; i < texts.size(); ++i)
+        choice.Append(wxString::FromUTF8(texts[i]), new wxStringClientData(wxString::FromUTF8(keys[i])));
+    const int kept = KeptSelection(keys, chosenBefore);
+    if (kept >= 0)
+        choice.SetSelection(kept);
+}
+
+} // namespace
+
+void MainFrame::FillPortChoice()
+{
+    RefreshPortChoice();
+    RefreshBridgeChoice();
+    m_portWatchTimer.Start(kPortWatchMs);
+}
+
+void MainFrame::ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts)
+{
+    m_portSource.Give(portNames, machinePorts == MachinePorts::Listed);
+    // A new list starts at its first entry.
+    m_choicePort->Clear();
+    RefreshPortChoice();
+}
+
+void MainFrame::RefreshPortChoice()
+{
+    std::vector<std::string> texts;
+    std::vector<std::string> devices;
+    for (const SerialPortInfo& port : m_portSource.Read()) {
+        texts.push_back(PortEntryText(port));
+        devices.push_back(port.device);
+    }
+    RefillChoice(*m_choicePort, texts, devices);
+}
+
+std::string MainFrame::ChosenPortDevice() const
+{
+    return ChosenKey(*m_choicePort);
+}
+
+void MainFrame::OnPortChoiceDropDown(wxCommandEvent& event)
+{
+    RefreshPortChoice();
+    event.Skip();
+}
+
+void MainFrame::OnPortWatchTick(wxTimerEvent&)
+{
+    RefreshPortChoice();
+}
+
+void MainFrame::RefreshBridgeChoice()
+{
+    std::vector<std::string> names;
+    for (const HidDeviceInfo& bridge : m_usbLink.Bridges())
+        names.push_back(BridgeName(bridge));
+    // With one bridge (or none) the window looks as it always has and the first found is used.
+    const bool several = names.size() > 1;
+    RefillChoice(*m_choiceBridge, several ? names : std::vector<std::string>{},
+                 several ? names : std::vector<std::string>{});
+    if (m_choiceBridge->IsShown() != several) {
+        m_choiceBridge->Show(several);
+        m_panelHome->Layout();
+    }
+    HandChosenBridgeToLink();
+}
+
+void MainFrame::HandChosenBridgeToLink()
+{
+    m_usbLink.SelectBridge(ChosenKey(*m_choiceBridge));
+}
+
+void MainFrame::OnBridgeChoice(wxCommandEvent&)
+{
+    HandChosenBridgeToLink();
+}
+
+void MainFrame::OnBridgeChoiceDropDown(wxCommandEvent& event)
+{
+    RefreshBridgeChoice();
+    event.Skip();
+}
