@@ -38,11 +38,11 @@ bool ShowsItems(const wxChoice& choice, const std::vector<std::string>& texts, c
 }
 
 // Keeps the item chosen before while its key is still listed; an unchanged list is left alone, so
-// an open pop-up is not disturbed.
-void RefillChoice(wxChoice& choice, const std::vector<std::string>& texts, const std::vector<std::string>& keys)
+// an open pop-up is not disturbed. True when the items changed.
+bool RefillChoice(wxChoice& choice, const std::vector<std::string>& texts, const std::vector<std::string>& keys)
 {
     if (ShowsItems(choice, texts, keys))
-        return;
+        return false;
     const std::string chosenBefore = ChosenKey(choice);
     choice.Clear();
     for (size_t i = 0; i < texts.size(); ++i)
@@ -50,6 +50,7 @@ void RefillChoice(wxChoice& choice, const std::vector<std::string>& texts, const
     const int kept = KeptSelection(keys, chosenBefore);
     if (kept >= 0)
         choice.SetSelection(kept);
+    return true;
 }
 
 } // namespace
@@ -77,7 +78,9 @@ void MainFrame::RefreshPortChoice()
         texts.push_back(PortEntryText(port));
         devices.push_back(port.device);
     }
-    RefillChoice(*m_choicePort, texts, devices);
+    // The choice is as wide as its longest entry.
+    if (RefillChoice(*m_choicePort, texts, devices))
+        m_panelHome->Layout();
 }
 
 std::string MainFrame::ChosenPortDevice() const
@@ -103,9 +106,9 @@ void MainFrame::RefreshBridgeChoice()
         names.push_back(BridgeName(bridge));
     // With one bridge (or none) the window looks as it always has and the first found is used.
     const bool several = names.size() > 1;
-    RefillChoice(*m_choiceBridge, several ? names : std::vector<std::string>{},
-                 several ? names : std::vector<std::string>{});
-    if (m_choiceBridge->IsShown() != several) {
+    const bool refilled = RefillChoice(*m_choiceBridge, several ? names : std::vector<std::string>{},
+                                       several ? names : std::vector<std::string>{});
+    if (refilled || m_choiceBridge->IsShown() != several) {
         m_choiceBridge->Show(several);
         m_panelHome->Layout();
     }
