@@ -10,12 +10,13 @@
 
 namespace {
 
-// The ports the machine shows right now; the test plugs and pulls adapters by changing it.
+// The ports the machine shows right now; the test plugs and pulls adapters by changing them. The
+// window's source shares them, so a late tick of its port watch never reads a finished test's list.
 struct FakeMachine {
-    std::vector<SerialPortInfo> ports;
-    PortListSource Source()
+    std::shared_ptr<std::vector<SerialPortInfo>> ports = std::make_shared<std::vector<SerialPortInfo>>();
+    PortListSource Source() const
     {
-        return PortListSource([this] { return ports; });
+        return PortListSource([shared = ports] { return *shared; });
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(FrameTest, PortChoiceKeepsItsSelectionWhileThePortIsThere)
 {
     MainFrameProbe p = Probe();
     FakeMachine machine;
-    machine.ports = {kCh340, kFtdi};
+    *machine.ports = {kCh340, kFtdi};
     p.portSource() = machine.Source();
     frame->ShowPorts({"/dev/pts/7", "/dev/ttyUSB0"}, MainFrame::MachinePorts::Listed);
 
@@ -52,13 +53,13 @@ TEST_F(FrameTest, PortChoiceKeepsItsSelectionWhileThePortIsThere)
     EXPECT_EQ(p.portChoice()->GetSelection(), 0);
     p.portChoice()->SetSelection(2);
 
-    machine.ports = {kAcm, kCh340, kFtdi};
+    *machine.ports = {kAcm, kCh340, kFtdi};
     OpenChoice(p.portChoice());
     ASSERT_EQ(p.portChoice()->GetCount(), 4u);
     EXPECT_EQ(p.portChoice()->GetString(2), U8("/dev/ttyACM0 — Pico (2e8a:000a)"));
     EXPECT_EQ(p.portChoice()->GetStringSelection(), U8("/dev/ttyUSB1 — FT232R USB UART (0403:6001, A50285BI)"));
 
-    machine.ports = {kAcm};
+    *machine.ports = {kAcm};
     OpenChoice(p.portChoice());
     EXPECT_EQ(p.portChoice()->GetCount(), 3u);
     EXPECT_EQ(p.portChoice()->GetSelection(), 0) << "the chosen adapter is gone: back to the first entry";
@@ -72,7 +73,7 @@ TEST_F(SerialBoardTest, StartingASessionReadsThePortsAgain)
     ASSERT_EQ(probe->portChoice()->GetCount(), 0u);
 
     // Plugged in after the list was read: the session finds it and opens the device name.
-    machine.ports = {{pty.SlavePath(), "USB Serial", "1a86:7523", "", ""}};
+    *machine.ports = {{pty.SlavePath(), "USB Serial", "1a86:7523", "", ""}};
     PressStart();
 
     EXPECT_TRUE(probe->serialSessionActive());
