@@ -93,6 +93,12 @@ struct MainFrameProbe {
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }
+    // The once-a-second reading of the port and bridge lists.
+    void DeviceListTick()
+    {
+        wxTimerEvent tick(f.m_deviceListTimer);
+        f.OnDeviceListTick(tick);
+    }
     void Click(wxButton* button)
     {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());

@@ -11,7 +11,7 @@
 namespace {
 
 // The ports the machine shows right now; the test plugs and pulls adapters by changing them. The
-// window's source shares them, so a late tick of its port watch never reads a finished test's list.
+// window's source shares them, so a late tick of its device-list timer never reads a finished test's list.
 struct FakeMachine {
     std::shared_ptr<std::vector<SerialPortInfo>> ports = std::make_shared<std::vector<SerialPortInfo>>();
     PortListSource Source() const
@@ -60,7 +60,7 @@ TEST_F(FrameTest, PortChoiceKeepsItsSelectionWhileThePortIsThere)
     EXPECT_EQ(p.portChoice()->GetStringSelection(), U8("/dev/ttyUSB1 — FT232R USB UART (0403:6001, A50285BI)"));
 
     *machine.ports = {kAcm};
-    OpenChoice(p.portChoice());
+    p.DeviceListTick();
     EXPECT_EQ(p.portChoice()->GetCount(), 3u);
     EXPECT_EQ(p.portChoice()->GetSelection(), 0) << "the chosen adapter is gone: back to the first entry";
 }
@@ -142,8 +142,16 @@ TEST_F(TwoBridgeTest, WithOneBridgeLeftTheChoiceGoesAndTheFirstFoundIsUsed)
     EXPECT_TRUE(second->InDebugMode());
     PressStart();
 
-    // Plugged in again: the USB button reads the bridges and the choice returns.
+    // Plugged in again: the watch reads the bridges and the choice returns.
     board->Faults().Set(SimFault::Unplugged, false);
+    probe->DeviceListTick();
+    EXPECT_TRUE(probe->bridgeChoice()->IsShown());
+    second->Faults().Set(SimFault::Unplugged, true);
+    probe->DeviceListTick();
+    EXPECT_FALSE(probe->bridgeChoice()->IsShown());
+    second->Faults().Set(SimFault::Unplugged, false);
+
+    // The USB button reads them too.
     probe->usbRadio()->SetValue(true);
     wxCommandEvent event(wxEVT_RADIOBUTTON, probe->usbRadio()->GetId());
     event.SetEventObject(probe->usbRadio());

@@ -47,7 +47,7 @@ MainFrame::MainFrame(wxWindow* parent)
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
     m_choicePort->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnPortChoiceDropDown, this);
     m_choiceBridge->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnBridgeChoiceDropDown, this);
-    m_portWatchTimer.Bind(wxEVT_TIMER, &MainFrame::OnPortWatchTick, this);
+    m_deviceListTimer.Bind(wxEVT_TIMER, &MainFrame::OnDeviceListTick, this);
     CreateRunLog();
     // The base turned the minimum client area into a window size while the menu still had its
     // English title; the Chinese one makes the menu bar taller, so the conversion is done again.

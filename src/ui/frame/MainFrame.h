@@ -156,7 +156,7 @@ private:
     void RefreshPortChoice();
     std::string ChosenPortDevice() const;
     void OnPortChoiceDropDown(wxCommandEvent& event);
-    void OnPortWatchTick(wxTimerEvent& event);
+    void OnDeviceListTick(wxTimerEvent& event);
     void RefreshBridgeChoice();
     void HandChosenBridgeToLink();
     void OnBridgeChoiceDropDown(wxCommandEvent& event);
@@ -262,7 +262,7 @@ private:
 
     // Links and workers.
     PortListSource m_portSource;
-    wxTimer m_portWatchTimer;
+    wxTimer m_deviceListTimer;
     SerialPort m_serialLink;
     SerialFrameRecognizer m_frameRecognizer;
     ChannelTableInbox m_tableInbox;

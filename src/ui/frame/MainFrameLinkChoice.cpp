@@ -9,9 +9,9 @@
 
 namespace {
 
-// wxGTK sends no drop-down event for a wxChoice, so the port list is also read again this often;
-// sysfs answers from memory and an unchanged list is left alone.
-constexpr int kPortWatchMs = 1000;
+// Not every toolkit reports a wxChoice opening, so the lists are also read again this often; sysfs
+// and the HID enumeration answer without opening a device, and an unchanged list is left alone.
+constexpr int kDeviceListMs = 1000;
 
 // The key of an item (the device opened, the bridge bound) travels with it as client data.
 std::string ItemKey(const wxChoice& choice, unsigned int item)
@@ -59,7 +59,7 @@ void MainFrame::FillPortChoice()
 {
     RefreshPortChoice();
     RefreshBridgeChoice();
-    m_portWatchTimer.Start(kPortWatchMs);
+    m_deviceListTimer.Start(kDeviceListMs);
 }
 
 void MainFrame::ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts)
@@ -94,9 +94,12 @@ void MainFrame::OnPortChoiceDropDown(wxCommandEvent& event)
     event.Skip();
 }
 
-void MainFrame::OnPortWatchTick(wxTimerEvent&)
+void MainFrame::OnDeviceListTick(wxTimerEvent&)
 {
     RefreshPortChoice();
+    // The poll thread owns the bridge during a session.
+    if (!hidSessionActive)
+        RefreshBridgeChoice();
 }
 
 void MainFrame::RefreshBridgeChoice()
