@@ -35,7 +35,6 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 void MainFrame::StartHidSession()
 {
     RefreshBridgeChoice();
-    m_thresholdEditsLive = false;
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -91,7 +90,6 @@ void MainFrame::ToggleSerialSession()
 
 void MainFrame::StartSerialSession()
 {
-    m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
     // Bytes carried from an earlier session belong to no frame of this one.
@@ -164,7 +162,6 @@ void MainFrame::ShowSessionIdle()
 {
     ShowSessionControls(false);
     m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
 }
 
 void MainFrame::ShowSessionControls(bool running)

@@ -3,6 +3,7 @@
 
 #include "StatusColours.h"
 #include "UiText.h"
+#include "params/ChannelTableCheck.h"
 
 #include <wx/statusbr.h>
 
@@ -38,15 +39,17 @@ void MainFrame::OnApplyParameters(wxCommandEvent&)
 
 void MainFrame::SendParametersUart()
 {
-    const int count = std::clamp<int>(m_channelCount, 0, kChannelRows);
-    for (int i = 0; i < count; ++i) {
-        if (m_threshold[i] < kMinThreshold || m_threshold[i] > kMaxThreshold) {
-            ReportStatus(FormatThresholdRangeError(i + 1), true);
-            return;
-        }
+    const TableCheck check = CheckChannelTable(TableUse::Apply, m_channelCount, m_channelMap, m_threshold);
+    // The channels before a bad one go out; without the done frame the board stores none of them.
+    const int sendable = check.Passed() ? std::clamp<int>(m_channelCount, 0, kChannelRows) : check.channel;
+    for (int i = 0; i < sendable; ++i) {
         m_serialLink.SendFrame(MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(m_channelMap[i]),
                                                      static_cast<uint16_t>(m_threshold[i])));
         std::this_thread::sleep_for(kParamFramePause);
+    }
+    if (!check.Passed()) {
+        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        return;
     }
     m_serialLink.SendFrame(MakeParamDoneFrame());
 }

@@ -150,6 +150,7 @@ private:
     void DisableChannelControls();
     void FillPortChoice();
     void CreateRunLog();
+    void FitDisplay();
 
     // The port and bridge choices, read again when opened and when a session starts; each keeps the
     // entry chosen before while it is still there.
@@ -208,7 +209,10 @@ private:
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
     ChartView CurrentChartView() const;
-    // The export's work once a path is chosen (kept apart from the modal dialog).
+    // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
+    // name without an extension, the question before that name's file is replaced, the write.
+    void ExportToChosenPath(const wxString& chosen);
+    bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
     // StatusSink and DeviceFrameHandler faces.
