@@ -28,8 +28,7 @@ public:
         std::vector<std::string> ports;
         if (m_serialBoard.Start(std::make_shared<SimBoard>(2)))
             ports.push_back(m_serialBoard.SlavePath());
-        SerialPort::EnumeratePorts(ports);
-        frame->ShowPorts(ports);
+        frame->ShowPorts(ports, MainFrame::MachinePorts::Listed);
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);

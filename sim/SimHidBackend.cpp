@@ -9,6 +9,9 @@
 
 const char* const SimHidBackend::kBridgePath = "sim:bridge";
 const char* const SimHidBackend::kOtherPath = "sim:other";
+const char* const SimHidBackend::kSecondBridgePath = "sim:bridge2";
+const char* const SimHidBackend::kBridgeSerial = "SIM0001";
+const char* const SimHidBackend::kSecondBridgeSerial = "SIM0002";
 
 struct SimHidBackend::Context {
     explicit Context(std::shared_ptr<SimBoard> b) : board(b), controller(std::move(b)) {}
@@ -150,39 +153,62 @@ private:
 
 SimHidBackend::SimHidBackend(std::shared_ptr<SimBoard> board) : SimHidBackend(std::move(board), Options{}) {}
 
-SimHidBackend::SimHidBackend(std::shared_ptr<SimBoard> board, Options options)
-    : m_context(std::make_shared<Context>(std::move(board))), m_options(options) {
+namespace {
+
+// A board's own context on the real-time defaults: steady clock since construction, thread sleep.
+std::shared_ptr<SimHidBackend::Context> MakeContext(std::shared_ptr<SimBoard> board) {
+    auto context = std::make_shared<SimHidBackend::Context>(std::move(board));
     const auto start = std::chrono::steady_clock::now();
-    m_context->clock = [start] {
+    context->clock = [start] {
         return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - start)
                                          .count());
     };
-    m_context->sleeper = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    context->sleeper = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    return context;
+}
+
+}  // namespace
+
+SimHidBackend::SimHidBackend(std::shared_ptr<SimBoard> board, Options options)
+    : m_context(MakeContext(std::move(board))), m_options(options) {
+    if (m_options.secondBoard) m_secondContext = MakeContext(m_options.secondBoard);
 }
 
 std::vector<HidDeviceInfo> SimHidBackend::Enumerate() {
     std::vector<HidDeviceInfo> devices;
     if (m_options.listOtherDeviceFirst) {
-        devices.push_back({kBridgeVendorId, kOtherProductId, kOtherPath});
+        devices.push_back({kBridgeVendorId, kOtherProductId, kOtherPath, ""});
     }
     if (!m_context->board->Faults().Has(SimFault::Unplugged)) {
-        devices.push_back({kBridgeVendorId, kBridgeProductId, kBridgePath});
+        devices.push_back({kBridgeVendorId, kBridgeProductId, kBridgePath, kBridgeSerial});
+    }
+    if (m_secondContext && !m_secondContext->board->Faults().Has(SimFault::Unplugged)) {
+        devices.push_back({kBridgeVendorId, kBridgeProductId, kSecondBridgePath, kSecondBridgeSerial});
     }
     return devices;
 }
 
 std::unique_ptr<HidDevice> SimHidBackend::OpenPath(const std::string& path) {
-    if (path != kBridgePath || m_context->board->Faults().Has(SimFault::Unplugged)) return nullptr;
-    return std::make_unique<SimHidDevice>(m_context);
+    std::shared_ptr<Context> context;
+    if (path == kBridgePath) context = m_context;
+    if (path == kSecondBridgePath) context = m_secondContext;
+    if (!context || context->board->Faults().Has(SimFault::Unplugged)) return nullptr;
+    return std::make_unique<SimHidDevice>(context);
 }
 
 void SimHidBackend::SetClock(Clock clock) {
-    std::lock_guard<std::mutex> lock(m_context->mutex);
-    m_context->clock = std::move(clock);
+    for (const std::shared_ptr<Context>& context : {m_context, m_secondContext}) {
+        if (!context) continue;
+        std::lock_guard<std::mutex> lock(context->mutex);
+        context->clock = clock;
+    }
 }
 
 void SimHidBackend::SetSleeper(Sleeper sleeper) {
-    std::lock_guard<std::mutex> lock(m_context->mutex);
-    m_context->sleeper = std::move(sleeper);
+    for (const std::shared_ptr<Context>& context : {m_context, m_secondContext}) {
+        if (!context) continue;
+        std::lock_guard<std::mutex> lock(context->mutex);
+        context->sleeper = sleeper;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The simulated board behind the HID seam: one bridge to enumerate and open, whose device handle
-// takes command and data reports and gives response reports as the controller would.
+// The simulated board behind the HID seam: one bridge (or two, each with its own board) to enumerate
+// and open, whose device handle takes command and data reports and gives response reports as the
+// controller would.
 #include "device/HidBackend.h"
 #include "sim/SimBoard.h"
 
@@ -21,6 +22,10 @@ public:
 
     static const char* const kBridgePath;
     static const char* const kOtherPath;
+    static const char* const kSecondBridgePath;
+    // The serial numbers the two bridges report.
+    static const char* const kBridgeSerial;
+    static const char* const kSecondBridgeSerial;
 
     // Milliseconds on the board's clock; the samples of ReadSample are taken at this time.
     using Clock = std::function<uint64_t()>;
@@ -29,13 +34,14 @@ public:
 
     struct Options {
         bool listOtherDeviceFirst = false;  // enumerate 0483:1234 ahead of the bridge
+        std::shared_ptr<SimBoard> secondBoard;  // when set, a second bridge after the first reaches it
     };
 
     explicit SimHidBackend(std::shared_ptr<SimBoard> board);
     SimHidBackend(std::shared_ptr<SimBoard> board, Options options);
 
     std::vector<HidDeviceInfo> Enumerate() override;
-    // Only the bridge can be opened, and not while it is unplugged.
+    // Only a bridge can be opened, and not while its board is unplugged.
     std::unique_ptr<HidDevice> OpenPath(const std::string& path) override;
 
     // Replace the real-time defaults (steady clock since construction, thread sleep); devices
@@ -48,5 +54,6 @@ public:
 
 private:
     std::shared_ptr<Context> m_context;
+    std::shared_ptr<Context> m_secondContext;  // null with one bridge
     Options m_options;
 };

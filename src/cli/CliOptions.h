@@ -18,6 +18,9 @@ enum class LinkKind {
 struct LinkOptions {
     LinkKind kind = LinkKind::None;
     std::string port;
+    // The bridge to bind (--usb/--sim SERIAL-OR-PATH): serial number or path; empty = the first found.
+    std::string bridge;
+    bool secondSimBridge = false;  // the simulated HID link presents a second bridge
     int baud = 115200;
     std::vector<SimFault> faults;
     // The simulated board's held keys, and whether it touches its keys by itself.

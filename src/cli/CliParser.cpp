@@ -35,9 +35,11 @@ std::string CheckCommandName(CLI::App& app, int argc, char** argv)
 
 // The link options as typed, before they are resolved into one LinkOptions.
 struct LinkFlags {
-    bool usb = false;
+    // Each holds one text once given: the bridge's serial number or path, empty for the first found.
+    std::vector<std::string> usb;
     std::string serial;
-    bool sim = false;
+    std::vector<std::string> sim;
+    bool secondSimBridge = false;
     bool simSerial = false;
     int baud = 0;
     std::vector<std::string> faults;
@@ -55,7 +57,13 @@ std::string FaultNames()
 
 void AddSimOptions(CLI::App& command, LinkFlags& flags)
 {
-    command.add_flag("--sim", flags.sim, "the simulated board behind the HID link");
+    command.add_option("--sim", flags.sim, "the simulated board behind the HID link; SERIAL-OR-PATH picks one "
+                                           "of two simulated bridges")
+        ->expected(0, 1)
+        ->allow_extra_args(false)
+        ->type_name("[SERIAL-OR-PATH]");
+    command.add_flag("--sim-second-bridge", flags.secondSimBridge,
+                     "a second simulated bridge (serial SIM0002, path sim:bridge2) whose board has 6 channels");
     command.add_option("--sim-fault", flags.faults, "switch on a fault of the simulated board (repeatable): " +
                                                         FaultNames())
         ->allow_extra_args(false);
@@ -63,7 +71,11 @@ void AddSimOptions(CLI::App& command, LinkFlags& flags)
 
 void AddLinkOptions(CLI::App& command, LinkFlags& flags)
 {
-    command.add_flag("--usb", flags.usb, "the board behind the USB HID bridge (0483:E75E)");
+    command.add_option("--usb", flags.usb, "the board behind the USB HID bridge (0483:E75E): the first found, or "
+                                           "the one with this serial number or path")
+        ->expected(0, 1)
+        ->allow_extra_args(false)
+        ->type_name("[SERIAL-OR-PATH]");
     command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)");
     command.add_option("--baud", flags.baud, "baud rate of the serial port (default 115200)")
         ->check(WholeNumber(1, INT_MAX));
@@ -90,8 +102,9 @@ void AddTableOptions(CLI::App& command, CliOptions& options)
 std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
 {
     int chosen = 0;
-    if (flags.usb) {
+    if (!flags.usb.empty()) {
         link.kind = LinkKind::Usb;
+        link.bridge = flags.usb.front();
         ++chosen;
     }
     if (!flags.serial.empty()) {
@@ -99,8 +112,9 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
         link.port = flags.serial;
         ++chosen;
     }
-    if (flags.sim) {
+    if (!flags.sim.empty()) {
         link.kind = LinkKind::Sim;
+        link.bridge = flags.sim.front();
         ++chosen;
     }
     if (flags.simSerial) {
@@ -109,6 +123,9 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
     }
     if (chosen > 1)
         return "choose one of --usb, --serial, --sim and --sim-serial";
+    link.secondSimBridge = flags.secondSimBridge;
+    if (link.secondSimBridge && link.kind != LinkKind::Sim)
+        return "--sim-second-bridge goes with --sim";
     if (flags.baud > 0) {
         if (link.kind != LinkKind::Serial && link.kind != LinkKind::SimSerial)
             return "--baud goes with --serial or --sim-serial";
@@ -161,8 +178,10 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     app.require_subcommand(1);
     LinkFlags flags;
 
-    CLI::App* ports = app.add_subcommand("ports", "List the serial ports and the HID bridges, one per line.");
+    CLI::App* ports = app.add_subcommand("ports", "List the serial ports with what is known of their adapters, and "
+                                                  "every HID bridge, one per line.");
     AddSimOptions(*ports, flags);
+    ports->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* read = app.add_subcommand("read", "Print the board's channel table.");
     AddLinkOptions(*read, flags);

@@ -2,26 +2,20 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Connection.h"
-#include "device/SerialPort.h"
-#include "device/UsbMassStorage.h"
-#include "sim/SimHidBackend.h"
+#include "cli/PortsFormat.h"
+#include "device/BridgeList.h"
 
 ExitCode RunPorts(const CliOptions& options, Reporter& reporter)
 {
-    std::string text;
+    std::vector<SerialPortInfo> serialPorts;
     std::shared_ptr<HidBackend> hid;
     if (options.link.kind == LinkKind::Sim) {
-        hid = std::make_shared<SimHidBackend>(MakeSimBoard(options.link.faults));
+        hid = MakeSimHidLink(options.link);
     } else {
-        std::vector<std::string> serialPorts;
-        SerialPort::EnumeratePorts(serialPorts);
-        for (const std::string& port : serialPorts)
-            text += "serial " + port + "\n";
+        serialPorts = ListSerialPorts();
         hid = MakeSystemHidBackend();
     }
-    for (const HidDeviceInfo& device : hid->Enumerate()) {
-        if (device.vendorId == UsbMassStorage::kBridgeVendorId && device.productId == UsbMassStorage::kBridgeProductId)
-            text += "usb " + device.path + "\n";
-    }
-    return PrintText(text, reporter);
+    const std::vector<HidDeviceInfo> bridges = ListBridges(*hid);
+    return PrintText(options.json ? FormatPortsJson(serialPorts, bridges) : FormatPortsText(serialPorts, bridges),
+                     reporter);
 }

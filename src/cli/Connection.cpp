@@ -24,18 +24,30 @@ std::shared_ptr<SimBoard> MakeLinkSimBoard(const LinkOptions& link)
     return board;
 }
 
+// The second simulated bridge's board has 6 channels, so a script sees which bridge answered.
+constexpr int kSecondSimBoardChannels = 6;
+
 } // namespace
+
+std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link)
+{
+    SimHidBackend::Options options;
+    if (link.secondSimBridge) {
+        options.secondBoard = MakeLinkSimBoard(link);
+        options.secondBoard->SetChannelCount(kSecondSimBoardChannels);
+    }
+    return std::make_shared<SimHidBackend>(MakeLinkSimBoard(link), options);
+}
 
 std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& reporter)
 {
     std::unique_ptr<Connection> connection(new Connection);
     switch (link.kind) {
     case LinkKind::Usb:
-        connection->m_board = std::make_unique<HidBoard>(MakeSystemHidBackend(), reporter);
+        connection->m_board = std::make_unique<HidBoard>(MakeSystemHidBackend(), link.bridge, reporter);
         break;
     case LinkKind::Sim:
-        connection->m_board =
-            std::make_unique<HidBoard>(std::make_shared<SimHidBackend>(MakeLinkSimBoard(link)), reporter);
+        connection->m_board = std::make_unique<HidBoard>(MakeSimHidLink(link), link.bridge, reporter);
         break;
     case LinkKind::Serial:
         connection->m_board = std::make_unique<SerialBoard>(link.port, link.baud, reporter);

@@ -3,6 +3,7 @@
 // link (for a simulated serial board, a pseudo-terminal opened with the real serial code).
 #include "cli/Board.h"
 #include "cli/CliOptions.h"
+#include "device/HidBackend.h"
 #include "sim/SimSerialPty.h"
 
 #include <memory>
@@ -23,3 +24,5 @@ private:
 
 // A simulated board with the faults switched on.
 std::shared_ptr<SimBoard> MakeSimBoard(const std::vector<SimFault>& faults);
+// The simulated HID link of --sim: one bridge, or two with --sim-second-bridge.
+std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link);

@@ -1,6 +1,7 @@
 #include "cli/HidBoard.h"
 
 #include "cli/BoardChannels.h"
+#include "cli/PrintableText.h"
 #include "cli/StreamProgress.h"
 
 #include <chrono>
@@ -15,9 +16,10 @@ constexpr auto kPollPause = std::chrono::milliseconds(5);
 
 } // namespace
 
-HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, Reporter& reporter)
-    : m_link(std::move(backend)), m_reporter(reporter), m_controller(*this, reporter)
+HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridge, Reporter& reporter)
+    : m_link(std::move(backend)), m_bridge(bridge), m_reporter(reporter), m_controller(*this, reporter)
 {
+    m_link.SelectBridge(bridge);
 }
 
 bool HidBoard::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
@@ -35,7 +37,9 @@ bool HidBoard::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, 
 ExitCode HidBoard::Enter()
 {
     if (!m_link.Open())
-        return m_reporter.Fail(ExitCode::Device, "no HID bridge (0483:E75E) found");
+        return m_reporter.Fail(ExitCode::Device, m_bridge.empty() ? "no HID bridge (0483:E75E) found"
+                                                                  : "no HID bridge (0483:E75E) named " +
+                                                                        PrintableText(m_bridge) + " found");
     // The controller's own words (a silent board, a refused status) follow in brackets.
     if (!m_controller.EnterDebug())
         return m_reporter.Fail(ExitCode::Device, "the board did not enter debug mode");

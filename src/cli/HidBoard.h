@@ -4,10 +4,12 @@
 #include "device/UsbMassStorage.h"
 
 #include <memory>
+#include <string>
 
 class HidBoard : public Board, private CommandLink {
 public:
-    HidBoard(std::shared_ptr<HidBackend> backend, Reporter& reporter);
+    // bridge: serial number or path of the bridge to bind; empty takes the first found.
+    HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridge, Reporter& reporter);
 
     ExitCode ReadTable(BoardTable& table) override;
     ExitCode ApplyTable(const BoardTable& table) override;
@@ -31,6 +33,7 @@ private:
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
     UsbMassStorage m_link;
+    std::string m_bridge;
     Reporter& m_reporter;
     TouchController m_controller;
 };

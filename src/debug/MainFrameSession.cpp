@@ -34,6 +34,7 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 
 void MainFrame::StartHidSession()
 {
+    RefreshBridgeChoice();
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -170,6 +171,7 @@ void MainFrame::ShowSessionControls(bool running)
     m_buttonExportPara->Enable(!running);
     m_buttonAutoValue->Enable(running);
     m_radioButtonUsb->Enable(!running);
+    m_choiceBridge->Enable(!running);
     m_radioButtonUart->Enable(!running);
 }
 
@@ -181,8 +183,9 @@ bool MainFrame::OpenSerialFromUi()
         unsigned long typed = 0;
         baudRate = baudText.ToULong(&typed) && typed <= INT_MAX ? static_cast<int>(typed) : 0;
     }
-    const wxString port = m_choicePort->GetStringSelection();
-    if (port.empty() || !m_serialLink.Open(port.ToStdString(wxConvUTF8), baudRate, 'N', 8, 1)) {
+    RefreshPortChoice();
+    const std::string port = ChosenPortDevice();
+    if (port.empty() || !m_serialLink.Open(port, baudRate, 'N', 8, 1)) {
         ReportStatus(Tr(">> 打开串口失败！"), false);
         return false;
     }

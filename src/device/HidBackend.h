@@ -11,6 +11,7 @@ struct HidDeviceInfo {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     std::string path;
+    std::string serialNumber;  // UTF-8; empty when the device reports none
 };
 
 // One open HID device. Both directions go through the same handle.

@@ -6,6 +6,42 @@
 
 namespace {
 
+void AppendUtf8(std::string& text, char32_t code)
+{
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// hidapi's strings are wide: UTF-32 on Linux, UTF-16 (with surrogate pairs) on Windows.
+std::string WideToUtf8(const wchar_t* wide)
+{
+    std::string text;
+    for (; wide && *wide; ++wide) {
+        char32_t code = static_cast<char32_t>(*wide);
+        if (code >= 0xD800 && code < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(wide[1]) - 0xDC00);
+            ++wide;
+        }
+        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+            code = 0xFFFD;
+        AppendUtf8(text, code);
+    }
+    return text;
+}
+
 class HidapiDevice : public HidDevice {
 public:
     explicit HidapiDevice(hid_device* device) : m_device(device) {}
@@ -47,7 +83,7 @@ public:
         hid_device_info* list = hid_enumerate(0, 0);
         for (const hid_device_info* info = list; info; info = info->next) {
             if (info->path)
-                devices.push_back({info->vendor_id, info->product_id, info->path});
+                devices.push_back({info->vendor_id, info->product_id, info->path, WideToUtf8(info->serial_number)});
         }
         hid_free_enumeration(list);
         return devices;

@@ -1,5 +1,5 @@
 #pragma once
-// The serial link: lists the machine's serial ports, opens one exclusively, writes whole frames and
+// The serial link: opens one serial port exclusively, writes whole frames and
 // runs a reader thread that hands received bytes on in chunks of at most 100 bytes.
 #include "device/SerialFrame.h"
 
@@ -10,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace serialos {
 struct Port;
@@ -31,10 +30,6 @@ public:
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
-
-    // Appends the names of the machine's serial ports (/dev/ttyUSB0 ..., COM3 ... on Windows),
-    // found without opening any device.
-    static void EnumeratePorts(std::vector<std::string>& ports);
 
     // Exclusive open, raw, the given framing, any baud rate the driver takes, RTS on, purged.
     // A refused port or rate leaves nothing open.

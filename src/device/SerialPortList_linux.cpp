@@ -1,15 +1,22 @@
-#include "device/SerialPortList.h"
-
-#include "device/SerialPort.h"
+#include "device/SysfsPortList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The first line of a sysfs attribute, empty when it is missing.
+std::string ReadAttribute(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 // The kernel registers every possible 8250 line as ttyS0..ttyS31; lines without a UART report
 // type 0 and must not be offered.
@@ -20,50 +27,49 @@ bool HasUart(const fs::path& tty)
     return static_cast<bool>(typeFile >> type) && type != 0;
 }
 
-bool IsDigit(char c)
+// A USB-serial port hangs two levels below its USB device (port, interface), an ACM port one.
+constexpr int kUsbDeviceLevels = 3;
+
+// Fills the USB facts from the nearest folder above the tty's device that has idVendor/idProduct.
+void ReadUsbDevice(const fs::path& ttyDevice, SerialPortInfo& port)
 {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    std::error_code error;
+    fs::path folder = fs::canonical(ttyDevice, error);
+    for (int level = 0; !error && level < kUsbDeviceLevels && folder.has_relative_path(); ++level) {
+        const std::string vendor = ReadAttribute(folder / "idVendor");
+        const std::string product = ReadAttribute(folder / "idProduct");
+        if (!vendor.empty() && !product.empty()) {
+            port.usbId = vendor + ":" + product;
+            port.product = ReadAttribute(folder / "product");
+            port.serialNumber = ReadAttribute(folder / "serial");
+            return;
+        }
+        folder = folder.parent_path();
+    }
 }
 
-// ttyUSB2 before ttyUSB10: runs of digits compare by their value.
-bool NaturalLess(const std::string& a, const std::string& b)
+// tty name -> by-id link, from the links' targets alone.
+std::map<std::string, std::string> StableIds(const std::string& serialById)
 {
-    size_t i = 0;
-    size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
-            const size_t startA = i;
-            const size_t startB = j;
-            while (i < a.size() && IsDigit(a[i]))
-                ++i;
-            while (j < b.size() && IsDigit(b[j]))
-                ++j;
-            std::string numA = a.substr(startA, i - startA);
-            std::string numB = b.substr(startB, j - startB);
-            numA.erase(0, std::min(numA.find_first_not_of('0'), numA.size()));
-            numB.erase(0, std::min(numB.find_first_not_of('0'), numB.size()));
-            if (numA.size() != numB.size())
-                return numA.size() < numB.size();
-            if (numA != numB)
-                return numA < numB;
-            continue;
-        }
-        if (a[i] != b[j])
-            return a[i] < b[j];
-        ++i;
-        ++j;
+    std::map<std::string, std::string> ids;
+    std::error_code error;
+    for (fs::directory_iterator it(serialById, error), end; !error && it != end; it.increment(error)) {
+        std::error_code notLink;
+        const fs::path target = fs::read_symlink(it->path(), notLink);
+        if (!notLink)
+            ids.emplace(target.filename().string(), it->path().string());
     }
-    return a.size() - i < b.size() - j;
+    return ids;
 }
 
 } // namespace
 
-std::vector<std::string> ListSerialPortsIn(const std::string& sysClassTty)
+std::vector<SerialPortInfo> ListSerialPortsIn(const std::string& sysClassTty, const std::string& serialById)
 {
-    std::vector<std::string> names;
+    const std::map<std::string, std::string> stableIds = StableIds(serialById);
+    std::vector<SerialPortInfo> ports;
     std::error_code error;
-    for (fs::directory_iterator it(sysClassTty, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(sysClassTty, error), end; !error && it != end; it.increment(error)) {
         const fs::path& tty = it->path();
         const std::string name = tty.filename().string();
         // Virtual consoles and pseudo-terminals have no device behind them.
@@ -72,18 +78,20 @@ std::vector<std::string> ListSerialPortsIn(const std::string& sysClassTty)
             continue;
         if (name.rfind("ttyS", 0) == 0 && !HasUart(tty))
             continue;
-        names.push_back(name);
+        SerialPortInfo port;
+        port.device = "/dev/" + name;
+        ReadUsbDevice(tty / "device", port);
+        const auto stable = stableIds.find(name);
+        if (stable != stableIds.end())
+            port.stableId = stable->second;
+        ports.push_back(port);
     }
-    std::sort(names.begin(), names.end(), NaturalLess);
-
-    std::vector<std::string> paths;
-    for (const std::string& name : names)
-        paths.push_back("/dev/" + name);
-    return paths;
+    std::sort(ports.begin(), ports.end(),
+              [](const SerialPortInfo& a, const SerialPortInfo& b) { return NaturalLess(a.device, b.device); });
+    return ports;
 }
 
-void SerialPort::EnumeratePorts(std::vector<std::string>& ports)
+std::vector<SerialPortInfo> ListSerialPorts()
 {
-    const std::vector<std::string> found = ListSerialPortsIn("/sys/class/tty");
-    ports.insert(ports.end(), found.begin(), found.end());
+    return ListSerialPortsIn("/sys/class/tty", "/dev/serial/by-id");
 }

@@ -1,5 +1,7 @@
 #include "device/UsbMassStorage.h"
 
+#include "device/BridgeList.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -58,6 +60,18 @@ void UsbMassStorage::SetBackend(std::shared_ptr<HidBackend> backend)
     m_backend = std::move(backend);
 }
 
+void UsbMassStorage::SelectBridge(const std::string& serialOrPath)
+{
+    std::lock_guard<std::mutex> lock(m_exchangeLock);
+    m_bridgeChoice = serialOrPath;
+}
+
+std::vector<HidDeviceInfo> UsbMassStorage::Bridges()
+{
+    std::lock_guard<std::mutex> lock(m_exchangeLock);
+    return m_backend ? ListBridges(*m_backend) : std::vector<HidDeviceInfo>{};
+}
+
 bool UsbMassStorage::Open()
 {
     std::lock_guard<std::mutex> lock(m_exchangeLock);
@@ -75,10 +89,10 @@ bool UsbMassStorage::OpenLocked()
     CloseLocked();
     if (!m_backend)
         return false;
-    // The first bridge in enumeration order that opens wins. Other devices are matched by the IDs
-    // the enumeration reports, so they are never opened at all.
-    for (const HidDeviceInfo& info : m_backend->Enumerate()) {
-        if (info.vendorId != kBridgeVendorId || info.productId != kBridgeProductId)
+    // The first selected bridge in enumeration order that opens wins. Other devices are matched by
+    // the IDs the enumeration reports, so they are never opened at all.
+    for (const HidDeviceInfo& info : ListBridges(*m_backend)) {
+        if (!BridgeMatches(info, m_bridgeChoice))
             continue;
         m_device = m_backend->OpenPath(info.path);
         if (m_device)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class UsbMassStorage {
 public:
@@ -25,7 +27,12 @@ public:
     // Replaces the OS seam (the demo and the tests put a simulated board behind it); unbinds.
     void SetBackend(std::shared_ptr<HidBackend> backend);
 
-    // Discovery: binds to the first bridge in enumeration order.
+    // Which bridge discovery binds from now on: a serial number or a path; empty takes the first found.
+    void SelectBridge(const std::string& serialOrPath);
+    // The bridges present, in enumeration order; opens none.
+    std::vector<HidDeviceInfo> Bridges();
+
+    // Discovery: binds to the first bridge in enumeration order that the selection names.
     bool Open();
     void Close();
 
@@ -46,4 +53,5 @@ private:
     std::mutex m_exchangeLock;
     std::shared_ptr<HidBackend> m_backend;
     std::unique_ptr<HidDevice> m_device;
+    std::string m_bridgeChoice;
 };

@@ -76,6 +76,8 @@ struct MainFrameProbe {
     wxRadioButton* usbRadio() { return f.m_radioButtonUsb; }
     wxRadioButton* uartRadio() { return f.m_radioButtonUart; }
     wxChoice* portChoice() { return f.m_choicePort; }
+    wxChoice* bridgeChoice() { return f.m_choiceBridge; }
+    PortListSource& portSource() { return f.m_portSource; }
     wxTextCtrl* baudBox() { return f.m_textCtrlBaudRate; }
     wxButton* applyButton() { return f.m_buttonWriteArg; }
     wxButton* exportButton() { return f.m_buttonExportPara; }
@@ -91,6 +93,12 @@ struct MainFrameProbe {
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }
+    // The once-a-second reading of the port and bridge lists.
+    void DeviceListTick()
+    {
+        wxTimerEvent tick(f.m_deviceListTimer);
+        f.OnDeviceListTick(tick);
+    }
     void Click(wxButton* button)
     {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());

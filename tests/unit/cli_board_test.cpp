@@ -125,6 +125,44 @@ TEST_P(CliLinkTest, ApplyChangesTheBoardAndVerifyReadsItBack)
     }
 }
 
+// Two simulated bridges: the first has 4 channels, the second 6, so the reply shows who answered.
+TEST_F(CliBoardTest, TheChosenBridgeGetsTheCommands)
+{
+    const std::vector<std::string> sixChannels = {"--map", "0,1,2,3,4,5", "--threshold", "31,32,33,34,35,36"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> pick;
+        int applyExit;  // the six-channel table fits only the second bridge's board
+        size_t channelsRead;
+    };
+    const Case cases[] = {
+        {"first found", {"--sim"}, 2, 4},
+        {"first by serial number", {"--sim", "SIM0001"}, 2, 4},
+        {"second by serial number", {"--sim", "SIM0002"}, 0, 6},
+        {"second by path", {"--sim", "sim:bridge2"}, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> link = c.pick;
+        link.push_back("--sim-second-bridge");
+
+        std::vector<std::string> read = {"read"};
+        read.insert(read.end(), link.begin(), link.end());
+        const CliOutcome table = RunCli(read);
+        EXPECT_EQ(table.exitCode, 0) << table.err;
+        EXPECT_EQ(Lines(table.out).size(), c.channelsRead) << table.out;
+
+        std::vector<std::string> apply = {"apply", "--verify"};
+        apply.insert(apply.end(), link.begin(), link.end());
+        apply.insert(apply.end(), sixChannels.begin(), sixChannels.end());
+        const CliOutcome applied = RunCli(apply);
+        EXPECT_EQ(applied.exitCode, c.applyExit) << applied.err;
+        if (c.applyExit == 0) {
+            EXPECT_EQ(applied.out, "1 TK0 31\n2 TK1 32\n3 TK2 33\n4 TK3 34\n5 TK4 35\n6 TK5 36\n");
+        }
+    }
+}
+
 TEST_P(CliLinkTest, StreamGivesTheRequestedSamplesOfTheChannel)
 {
     const CliOutcome out = RunCli(Args({"stream"}, {"--channel", "2", "--samples", "20"}));

@@ -54,6 +54,8 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             {{}, "subcommand"},
             {{"read"}, "choose the board"},
             {{"read", "--sim", "--usb"}, "choose one of"},
+            {{"read", "--sim", "SIM0001", "--usb", "SIM0002"}, "choose one of"},
+            {{"read", "--usb", "--sim-second-bridge"}, "--sim-second-bridge goes with --sim"},
             {{"read", "--sim", "--baud", "9600"}, "--baud goes with"},
             {{"read", "--usb", "--sim-fault", "status"}, "--sim-fault goes with"},
             {{"read", "--sim", "--sim-fault", "melted"}, "unknown fault"},
@@ -109,6 +111,7 @@ TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
     ExpectFailures(
         {
             {{"read", "--sim", "--sim-fault", "unplug"}, "no HID bridge (0483:E75E) found"},
+            {{"read", "--sim", "SIM0009", "--sim-second-bridge"}, "no HID bridge (0483:E75E) named SIM0009 found"},
             {{"read", "--sim", "--sim-fault", "no-reply"}, "did not enter debug mode"},
             {{"read", "--sim", "--sim-fault", "late-reply"}, "did not enter debug mode"},
             {{"read", "--sim", "--sim-fault", "status"}, "(Error Code: 05. Enter the debug failed.)"},
@@ -182,15 +185,25 @@ TEST_F(CliErrorTest, EndlessTableFileIsRefusedAtTheLimit)
     EXPECT_EQ(outcome.out, "");
 }
 
-TEST_F(CliErrorTest, PortsListsOnlyBridgesAndSerialPorts)
+TEST_F(CliErrorTest, PortsListsEveryBridgeAndTheSerialPorts)
 {
-    const CliOutcome sim = RunCli({"ports", "--sim"});
-    EXPECT_EQ(sim.exitCode, 0) << sim.err;
-    EXPECT_EQ(sim.out, "usb sim:bridge\n");
-
-    const CliOutcome unplugged = RunCli({"ports", "--sim", "--sim-fault", "unplug"});
-    EXPECT_EQ(unplugged.exitCode, 0) << unplugged.err;
-    EXPECT_EQ(unplugged.out, "");
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"ports", "--sim"}, "usb sim:bridge \u2014 SIM0001\n"},
+        {{"ports", "--sim", "--sim-second-bridge"}, "usb sim:bridge \u2014 SIM0001\nusb sim:bridge2 \u2014 SIM0002\n"},
+        {{"ports", "--sim", "--sim-fault", "unplug"}, ""},
+        {{"ports", "--sim", "--sim-second-bridge", "--json"},
+         "{\"serial\":[],\"usb\":[{\"path\":\"sim:bridge\",\"serial_number\":\"SIM0001\",\"name\":\"SIM0001\"},"
+         "{\"path\":\"sim:bridge2\",\"serial_number\":\"SIM0002\",\"name\":\"SIM0002\"}]}\n"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome outcome = RunCli(c.args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+    }
 
     // The machine's own devices: whatever is there, every line names a kind and a path.
     const CliOutcome machine = RunCli({"ports"});
@@ -198,6 +211,9 @@ TEST_F(CliErrorTest, PortsListsOnlyBridgesAndSerialPorts)
     for (const std::string& entry : Lines(machine.out)) {
         EXPECT_TRUE(entry.rfind("serial /dev/", 0) == 0 || entry.rfind("usb /", 0) == 0) << entry;
     }
+    const CliOutcome machineJson = RunCli({"ports", "--json"});
+    EXPECT_EQ(machineJson.exitCode, 0) << machineJson.err;
+    EXPECT_EQ(machineJson.out.rfind("{\"serial\":[", 0), 0u) << machineJson.out;
 }
 
 TEST_F(CliErrorTest, EveryCommandHasHelp)

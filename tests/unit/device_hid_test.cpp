@@ -153,7 +153,7 @@ TEST_F(DeviceHidTest, ReportLayoutsAndReplyCopy)
     };
     const Case cases[] = {{4, 4}, {0, 0}, {2, 2}, {100, 64}};
 
-    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->devices = {{kVid, kPid, "bridge", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length);
         m_backend->log.writes.clear();
@@ -190,7 +190,7 @@ TEST_F(DeviceHidTest, ReportLayoutsAndReplyCopy)
 
 TEST_F(DeviceHidTest, TwoBytePayloadKeepsBlockLengthAndOpcodeBehindIt)
 {
-    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->devices = {{kVid, kPid, "bridge", ""}};
     const uint8_t payload[2] = {0x01, 0x02};
     ASSERT_TRUE(m_link.WriteCommand(0x64, 0, 0, 2, payload, 0, 0));
     ASSERT_EQ(m_backend->log.writes.size(), 2u);
@@ -203,24 +203,30 @@ TEST_F(DeviceHidTest, TwoBytePayloadKeepsBlockLengthAndOpcodeBehindIt)
     EXPECT_EQ(data[4], 0x64);
 }
 
-TEST_F(DeviceHidTest, DiscoveryChoosesTheFirstBridgeThatOpens)
+TEST_F(DeviceHidTest, DiscoveryChoosesTheFirstSelectedBridgeThatOpens)
 {
     struct Case {
         const char* name;
         std::vector<HidDeviceInfo> devices;
         std::set<std::string> refused;
+        std::string choice;  // serial number or path; empty: the first found
         bool found;
         std::vector<std::string> opened;  // paths opened, in order
     };
+    const std::vector<HidDeviceInfo> twoBridges = {{kVid, kPid, "first", "SN-A"}, {kVid, kPid, "second", "SN-B"}};
     const Case cases[] = {
-        {"other product skipped", {{kVid, 0x1234, "other"}, {kVid, kPid, "bridge"}}, {}, true,
+        {"other product skipped", {{kVid, 0x1234, "other", ""}, {kVid, kPid, "bridge", ""}}, {}, "", true,
          {"bridge"}},
-        {"first of two bridges", {{kVid, kPid, "first"}, {kVid, kPid, "second"}}, {}, true,
-         {"first"}},
-        {"bridge that cannot open passed over", {{kVid, kPid, "busy"}, {kVid, kPid, "free"}},
-         {"busy"}, true, {"free"}},
-        {"no bridge", {{kVid, 0x1234, "other"}, {0x1234, kPid, "foreign"}}, {}, false, {}},
-        {"nothing present", {}, {}, false, {}},
+        {"first of two bridges", twoBridges, {}, "", true, {"first"}},
+        {"second chosen by serial number", twoBridges, {}, "SN-B", true, {"second"}},
+        {"second chosen by path", twoBridges, {}, "second", true, {"second"}},
+        {"chosen bridge absent", twoBridges, {}, "SN-C", false, {}},
+        {"chosen bridge busy: no other taken", twoBridges, {"second"}, "SN-B", false, {}},
+        {"other product with the chosen serial skipped", {{kVid, 0x1234, "other", "SN-B"}}, {}, "SN-B", false, {}},
+        {"bridge that cannot open passed over", {{kVid, kPid, "busy", ""}, {kVid, kPid, "free", ""}},
+         {"busy"}, "", true, {"free"}},
+        {"no bridge", {{kVid, 0x1234, "other", ""}, {0x1234, kPid, "foreign", ""}}, {}, "", false, {}},
+        {"nothing present", {}, {}, "", false, {}},
     };
 
     for (const Case& c : cases) {
@@ -229,6 +235,7 @@ TEST_F(DeviceHidTest, DiscoveryChoosesTheFirstBridgeThatOpens)
         backend->devices = c.devices;
         backend->refusedPaths = c.refused;
         UsbMassStorage link(backend);
+        link.SelectBridge(c.choice);
 
         const uint8_t payload[1] = {0};
         EXPECT_EQ(link.WriteCommand(0x64, 0, 0, 1, payload, 0, 0), c.found);
@@ -245,11 +252,11 @@ TEST_F(DeviceHidTest, DiscoveryChoosesTheFirstBridgeThatOpens)
 TEST_F(DeviceHidTest, EveryWriteCommandBindsToTheBridgePresentNow)
 {
     const uint8_t payload[1] = {0};
-    m_backend->devices = {{kVid, kPid, "before"}};
+    m_backend->devices = {{kVid, kPid, "before", ""}};
     ASSERT_TRUE(m_link.WriteCommand(0x64, 0, 0, 1, payload, 0, 0));
 
     // Unplugged and plugged in again under a new path.
-    m_backend->devices = {{kVid, kPid, "after"}};
+    m_backend->devices = {{kVid, kPid, "after", ""}};
     ASSERT_TRUE(m_link.WriteCommand(0x64, 0, 0, 1, payload, 0, 0));
     ASSERT_EQ(m_backend->log.writes.size(), 4u);
     EXPECT_EQ(m_backend->log.writes[2].first, "after");
@@ -258,7 +265,7 @@ TEST_F(DeviceHidTest, EveryWriteCommandBindsToTheBridgePresentNow)
 
 TEST_F(DeviceHidTest, ReadCommandFailsWhenUnboundOrTheReplyNeverComes)
 {
-    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->devices = {{kVid, kPid, "bridge", ""}};
     uint8_t data[4] = {0xEE, 0xEE, 0xEE, 0xEE};
 
     // No discovery of its own: unbound means failure with nothing written.
@@ -287,7 +294,7 @@ TEST_F(DeviceHidTest, ReadCommandFailsWhenUnboundOrTheReplyNeverComes)
 TEST_F(DeviceHidTest, ALateReplyIsNeverTakenForTheNextAnswer)
 {
     // Replies that arrived after their exchange timed out wait in the input queue.
-    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->devices = {{kVid, kPid, "bridge", ""}};
     m_backend->staleReports = 3;
     ASSERT_TRUE(m_link.Open());
     uint8_t data[4] = {};
@@ -300,7 +307,7 @@ TEST_F(DeviceHidTest, ExchangesFromTwoThreadsNeverInterleave)
 {
     // The poll thread reads samples while the GUI thread sends a command: each exchange must keep
     // its two reports together, or the bridge pairs a data report with the wrong command.
-    m_backend->devices = {{kVid, kPid, "bridge"}};
+    m_backend->devices = {{kVid, kPid, "bridge", ""}};
     m_backend->writePause = std::chrono::microseconds(100);
     ASSERT_TRUE(m_link.Open());
     constexpr int kRounds = 300;

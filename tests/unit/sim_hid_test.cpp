@@ -87,7 +87,7 @@ TEST(SimHid, ReadSampleCarriesMaskAndSignedSampleBigEndian) {
 
 TEST(SimHid, EnumeratesTheBridgeAfterOtherDevices) {
     for (bool other : {false, true}) {
-        HidRig rig(SimHidBackend::Options{other});
+        HidRig rig(SimHidBackend::Options{other, nullptr});
         const std::vector<HidDeviceInfo> devices = rig.backend.Enumerate();
         ASSERT_EQ(devices.size(), other ? 2u : 1u);
         const HidDeviceInfo& bridge = devices.back();

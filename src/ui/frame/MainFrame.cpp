@@ -49,6 +49,9 @@ MainFrame::MainFrame(wxWindow* parent)
     m_serialQuietTimer.Bind(wxEVT_TIMER, &MainFrame::OnSerialQuietTimeOver, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnDebugChannelDropDown, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
+    m_choicePort->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnPortChoiceDropDown, this);
+    m_choiceBridge->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnBridgeChoiceDropDown, this);
+    m_deviceListTimer.Bind(wxEVT_TIMER, &MainFrame::OnDeviceListTick, this);
     CreateRunLog();
     // The base turned the minimum client area into a window size while the menu still had its
     // English title; the Chinese one makes the menu bar taller, so the conversion is done again.
@@ -163,30 +166,16 @@ void MainFrame::DisableChannelControls()
     m_comboBoxDebugChan->Disable();
 }
 
-void MainFrame::FillPortChoice()
-{
-    std::vector<std::string> ports;
-    SerialPort::EnumeratePorts(ports);
-    ShowPorts(ports);
-}
-
-void MainFrame::ShowPorts(const std::vector<std::string>& portNames)
-{
-    m_choicePort->Clear();
-    for (const std::string& name : portNames)
-        m_choicePort->Append(wxString::FromUTF8(name));
-    if (!portNames.empty())
-        m_choicePort->SetSelection(0);
-}
-
 void MainFrame::UseHidBackend(std::shared_ptr<HidBackend> backend)
 {
     m_usbLink.SetBackend(std::move(backend));
+    RefreshBridgeChoice();
 }
 
 void MainFrame::OnUsbSelected(wxCommandEvent&)
 {
     m_useUsbLink = true;
+    RefreshBridgeChoice();
 }
 
 void MainFrame::OnUartSelected(wxCommandEvent&)

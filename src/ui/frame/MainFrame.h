@@ -7,6 +7,7 @@
 #include "debug/FirstFrameWatch.h"
 #include "debug/SampleWindow.h"
 #include "debug/TouchController.h"
+#include "device/PortListSource.h"
 #include "device/SerialFrame.h"
 #include "device/SerialPort.h"
 #include "device/UsbMassStorage.h"
@@ -89,13 +90,16 @@ public:
     void SendParametersUart();
     virtual void ExportParameterHeader(wxCommandEvent& event);
 
-    // Seams for the demo and the tests: a simulated bridge, a given port list.
+    // Seams for the demo and the tests: a simulated bridge, a given port list. The given ports are
+    // listed first, from the first entry; the machine's own ports follow them only when asked.
+    enum class MachinePorts { Hidden, Listed };
     void UseHidBackend(std::shared_ptr<HidBackend> backend);
-    void ShowPorts(const std::vector<std::string>& portNames);
+    void ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts = MachinePorts::Hidden);
 
 protected:
     void OnStartDebug(wxCommandEvent& event) override;
     void OnUsbSelected(wxCommandEvent& event) override;
+    void OnBridgeChoice(wxCommandEvent& event) override;
     void OnUartSelected(wxCommandEvent& event) override;
     void OnBaudRateEnter(wxCommandEvent& event) override;
     void OnChannelChoice0(wxCommandEvent& event) override;
@@ -147,6 +151,16 @@ private:
     void FillPortChoice();
     void CreateRunLog();
     void FitDisplay();
+
+    // The port and bridge choices, read again when opened and when a session starts; each keeps the
+    // entry chosen before while it is still there.
+    void RefreshPortChoice();
+    std::string ChosenPortDevice() const;
+    void OnPortChoiceDropDown(wxCommandEvent& event);
+    void OnDeviceListTick(wxTimerEvent& event);
+    void RefreshBridgeChoice();
+    void HandChosenBridgeToLink();
+    void OnBridgeChoiceDropDown(wxCommandEvent& event);
 
     // One body for the ten rows.
     void OnChannelChoice(int row);
@@ -251,6 +265,8 @@ private:
     int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.
+    PortListSource m_portSource;
+    wxTimer m_deviceListTimer;
     SerialPort m_serialLink;
     SerialFrameRecognizer m_frameRecognizer;
     ChannelTableInbox m_tableInbox;

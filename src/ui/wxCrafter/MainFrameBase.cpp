@@ -155,6 +155,11 @@ wxSizer* MainFrameBase::BuildLinkRow()
     m_radioButtonUsb->SetValue(true);
     portSizer->Add(m_radioButtonUsb, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
 
+    // Shown only while more than one bridge is plugged in.
+    m_choiceBridge = new wxChoice(m_panelHome, wxID_ANY);
+    m_choiceBridge->Hide();
+    portSizer->Add(m_choiceBridge, 0, wxALL, kBorder);
+
     m_radioButtonUart = new wxRadioButton(m_panelHome, wxID_ANY, _("UART"));
     portSizer->Add(m_radioButtonUart, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
 
@@ -314,6 +319,7 @@ void MainFrameBase::WireEvents(bool connect)
 {
     Wire(connect, m_buttonStartDebug, wxEVT_BUTTON, &MainFrameBase::OnStartDebug, this);
     Wire(connect, m_radioButtonUsb, wxEVT_RADIOBUTTON, &MainFrameBase::OnUsbSelected, this);
+    Wire(connect, m_choiceBridge, wxEVT_CHOICE, &MainFrameBase::OnBridgeChoice, this);
     Wire(connect, m_radioButtonUart, wxEVT_RADIOBUTTON, &MainFrameBase::OnUartSelected, this);
     // The baud box must not take Enter, and a text control without wxTE_PROCESS_ENTER refuses an Enter
     // binding on itself (with an assertion), so the frame listens for the box's Enter by its id.

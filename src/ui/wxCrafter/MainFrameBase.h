@@ -26,6 +26,7 @@ protected:
     wxPanel* m_panelHome;
     wxButton* m_buttonStartDebug;
     wxRadioButton* m_radioButtonUsb;
+    wxChoice* m_choiceBridge;
     wxRadioButton* m_radioButtonUart;
     wxChoice* m_choicePort;
     wxTextCtrl* m_textCtrlBaudRate;
@@ -96,6 +97,7 @@ protected:
 protected:
     virtual void OnStartDebug(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUsbSelected(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnBridgeChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUartSelected(wxCommandEvent& event) { event.Skip(); }
     virtual void OnBaudRateEnter(wxCommandEvent& event) { event.Skip(); }
     virtual void OnChannelChoice0(wxCommandEvent& event) { event.Skip(); }
