@@ -45,12 +45,15 @@ TEST_F(ManualLookupTest, BesideTheProgramComesFirstThenTheDocumentationFolder)
 TEST_F(ManualLookupTest, AnEntryOfAnyKindBesideTheProgramCounts)
 {
     Touch(Doc() / "help.pdf");
-    fs::create_symlink(prefix / "nowhere.pdf", Bin() / "help.pdf");
-    EXPECT_EQ(FindManual(Bin()), Bin() / "help.pdf") << "a dangling link";
-
-    fs::remove(Bin() / "help.pdf");
     fs::create_directory(Bin() / "help.pdf");
     EXPECT_EQ(FindManual(Bin()), Bin() / "help.pdf") << "a folder";
+    fs::remove(Bin() / "help.pdf");
+
+    std::error_code linkError;
+    fs::create_symlink(prefix / "nowhere.pdf", Bin() / "help.pdf", linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system makes no symbolic links: " << linkError.message();
+    EXPECT_EQ(FindManual(Bin()), Bin() / "help.pdf") << "a dangling link";
 }
 
 TEST(CatalogFolders, InstalledCatalogsLieUnderThePrefixOfTheProgram)
