@@ -34,13 +34,13 @@ bool MainFrame::SetParameter1()
     return m_controller.SetParameter1(m_channelCount, m_channelMap, m_threshold);
 }
 
-bool MainFrame::ReadSample()
+ReadResult MainFrame::ReadSample()
 {
     uint16_t touchMask = 0;
     int16_t sample = 0;
     // Quiet: the poll loop shows the first failure of a run, not one message every 5 ms.
-    if (!m_controller.ReadSampleQuietly(touchMask, sample))
-        return false;
-    RecordSampleRecord(touchMask, sample, hidBatchCount);
-    return true;
+    const ReadResult result = m_controller.ReadSampleQuietly(touchMask, sample);
+    if (result == ReadResult::Data)
+        RecordSampleRecord(touchMask, sample, hidBatchCount);
+    return result;
 }

@@ -185,18 +185,19 @@ std::string ReadSampleFailureText()
 
 bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
 {
-    if (ReadSampleQuietly(touchMask, sample))
+    if (ReadSampleQuietly(touchMask, sample) == ReadResult::Data)
         return true;
     m_status.ReportStatus(ReadSampleFailureText(), true);
     return false;
 }
 
-bool TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
+ReadResult TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
 {
     uint8_t reply[4] = {};
-    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0))
-        return false;
+    const ReadResult result = m_link.DeviceReadResult(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0);
+    if (result != ReadResult::Data)
+        return result;
     touchMask = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     sample = static_cast<int16_t>(static_cast<uint16_t>(reply[2] * 256 + reply[3]));
-    return true;
+    return ReadResult::Data;
 }

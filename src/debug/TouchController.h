@@ -2,6 +2,8 @@
 // The commands the touch controller understands over the HID bridge: what each sends, how its reply
 // is read into the channel model, and the words shown when it fails. Window-free, so the window and
 // the command-line tool share it.
+#include "device/ReadResult.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,6 +25,14 @@ public:
                             uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
     virtual bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                              const uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
+    // The read with its three outcomes; a link that cannot tell a gone device from a silent one
+    // reports every failure as a time-out.
+    virtual ReadResult DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                        uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+    {
+        return DeviceRead(opcode, argument, address, length, data, auxByte, auxWord) ? ReadResult::Data
+                                                                                     : ReadResult::TimedOut;
+    }
 };
 
 // Where a failed command puts its message (UTF-8). error is true for every command failure.
@@ -57,7 +67,7 @@ public:
                        const ChannelValues& threshold);
     bool ReadSample(uint16_t& touchMask, int16_t& sample);
     // The same read without a message: a poll loop decides which of its failures are shown.
-    bool ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
+    ReadResult ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
 
 private:
     CommandLink& m_link;

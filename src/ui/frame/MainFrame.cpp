@@ -183,6 +183,12 @@ bool MainFrame::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, 
     return m_usbLink.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
 }
 
+ReadResult MainFrame::DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                       uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+{
+    return m_usbLink.ReadCommandResult(opcode, argument, address, length, data, auxByte, auxWord);
+}
+
 bool MainFrame::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                             const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
 {

@@ -47,6 +47,8 @@ public:
                     uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
     bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                      const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    ReadResult DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
     bool EnsureHidOpen();
     bool CloseHid();
     void CloseSerial();
@@ -58,7 +60,7 @@ public:
     bool GetParameter();
     bool SetChannel();
     bool SetParameter1();
-    bool ReadSample(); // quiet: the poll loop decides which failures are shown
+    ReadResult ReadSample(); // quiet: the poll loop decides which failures are shown
 
     // Chart.
     void SetupChart();
