@@ -120,7 +120,7 @@ void MainFrame::OnSample(const SampleFrame& frame)
 {
     SerialFrameHeard();
     m_currentChannel = frame.channelIndex + 1;
-    RecordSampleRecord(frame.touchMask, frame.sample, serialBatchCount);
+    PublishSample(frame.channelIndex + 1, frame.sample, frame.touchMask);
 }
 
 void MainFrame::ApplyTableFromWire()
@@ -148,11 +148,14 @@ void MainFrame::ApplyTableFromWire()
     SetChannelRowsEnabled(m_channelCount, true);
 }
 
-void MainFrame::RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount)
+void MainFrame::PublishSample(int32_t channel, int16_t sample, uint16_t touchMask)
 {
-    m_touchMask = touchMask;
-    RecordSample(sample, m_sampleBatch, batchCount,
-                 [this](const int16_t* samples, size_t count) { AddSamples(samples, count); });
+    SampleRecord record;
+    record.timeMs = m_sessionClock.ElapsedMs();
+    record.channel = channel;
+    record.sample = sample;
+    record.touchMask = touchMask;
+    m_sampleFeed.Publish(record);
 }
 
 void MainFrame::AddSamples(const int16_t* samples, size_t count)
@@ -172,7 +175,7 @@ void MainFrame::AppendPoint(const PlotPoint& point, size_t series)
 
 void MainFrame::UpdateTouchIndicators()
 {
-    const uint16_t touchMask = m_touchMask;
+    const uint16_t touchMask = m_chartInput.TouchMask();
     const int32_t currentIndex = m_currentChannel - 1;
     const int count = std::min<int>(m_channelCount, kChannelRows);
     for (int i = 0; i < count; ++i) {

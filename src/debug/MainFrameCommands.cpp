@@ -41,6 +41,6 @@ ReadResult MainFrame::ReadSample()
     // Quiet: the poll loop shows the first failure of a run, not one message every 5 ms.
     const ReadResult result = m_controller.ReadSampleQuietly(touchMask, sample);
     if (result == ReadResult::Data)
-        RecordSampleRecord(touchMask, sample, hidBatchCount);
+        PublishSample(m_currentChannel, sample, touchMask);
     return result;
 }

@@ -42,6 +42,7 @@ void MainFrame::StartHidSession()
         return;
     ShowChannelSettings();
     EnsureHidOpen();
+    m_sessionClock.Restart();
     StartPollThread();
     hidSessionActive = true;
     ShowSessionControls(true);
@@ -96,6 +97,7 @@ void MainFrame::StartSerialSession()
     // Bytes carried from an earlier session belong to no frame of this one.
     m_frameRecognizer.Reset();
     m_firstFrame.Start();
+    m_sessionClock.Restart();
     m_serialLink.StartReader();
     ShowSessionControls(true);
     SendSerialStart();

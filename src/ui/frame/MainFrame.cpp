@@ -34,8 +34,10 @@ MainFrame* MainFrame::Instance()
 
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
+    , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); })
     , m_controller(*this, *this)
 {
+    m_sampleFeed.Subscribe(m_chartInput);
     for (int i = 0; i < kChannelTableSize; ++i) {
         m_channelMap[i] = i;
         m_threshold[i] = 50;
@@ -55,7 +57,6 @@ MainFrame::MainFrame(wxWindow* parent)
     SetupChart();
     DisableChannelControls();
     m_currentChannel = 1;
-    m_sampleBatch.fill(0);
     FillPortChoice();
 }
 

@@ -4,7 +4,10 @@
 #include "MainFrameBase.h"
 #include "debug/ChannelTableInbox.h"
 #include "debug/ChartRepaintGate.h"
+#include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
+#include "debug/SampleClock.h"
+#include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
 #include "debug/TouchController.h"
 #include "device/SerialFrame.h"
@@ -191,7 +194,8 @@ private:
     void PollThread();
     void ChartThread();
     void ChartTick();
-    void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
+    // The one entry of a sample from either link: stamped with the session's time, then fanned out.
+    void PublishSample(int32_t channel, int16_t sample, uint16_t touchMask);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
@@ -217,14 +221,15 @@ private:
     bool m_thresholdEditsLive = false;
 
     int16_t m_shownThreshold = 0;
-    std::atomic<uint16_t> m_touchMask{0};
-    std::array<int16_t, kBatchCapacity> m_sampleBatch{};
-    uint8_t hidBatchCount = 0;
-    uint8_t serialBatchCount = 0;
     uint32_t m_statusTicks = 250;
     uint32_t m_indicatorDelayTicks = 0;
     bool m_useUsbLink = true;
 
+    // Every sample of a session enters here; the chart input (touch mask, spike filter, batches of
+    // five) is its first consumer.
+    SampleFeed m_sampleFeed;
+    ChartSampleInput m_chartInput;
+    SampleClock m_sessionClock;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
