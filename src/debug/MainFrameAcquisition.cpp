@@ -99,7 +99,7 @@ void MainFrame::ChartTick()
 
 void MainFrame::ParseSerialInput(const uint8_t* data, size_t size)
 {
-    m_frameRecognizer.Feed(data, size, *this);
+    m_serialLink.Feed(data, size);
 }
 
 void MainFrame::OnChannelSettings(const ChannelSettingsFrame& frame)
@@ -116,11 +116,10 @@ void MainFrame::OnChannelCount(const ChannelCountFrame& frame)
         CallAfter(&MainFrame::ApplyTableFromWire);
 }
 
-void MainFrame::OnSample(const SampleFrame& frame)
+void MainFrame::OnStreamedChannel(int32_t channel)
 {
     SerialFrameHeard();
-    m_currentChannel = frame.channelIndex + 1;
-    PublishSample(frame.channelIndex + 1, frame.sample, frame.touchMask);
+    m_currentChannel = channel;
 }
 
 void MainFrame::ApplyTableFromWire()

@@ -94,10 +94,7 @@ void MainFrame::StartSerialSession()
     m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
-    // Bytes carried from an earlier session belong to no frame of this one.
-    m_frameRecognizer.Reset();
     m_firstFrame.Start();
-    m_sessionClock.Restart();
     m_serialLink.StartReader();
     ShowSessionControls(true);
     SendSerialStart();
@@ -187,7 +184,7 @@ bool MainFrame::OpenSerialFromUi()
         baudRate = baudText.ToULong(&typed) && typed <= INT_MAX ? static_cast<int>(typed) : 0;
     }
     const wxString port = m_choicePort->GetStringSelection();
-    if (port.empty() || !m_serialLink.Open(port.ToStdString(wxConvUTF8), baudRate, 'N', 8, 1)) {
+    if (port.empty() || !m_serialLink.Open(port.ToStdString(wxConvUTF8), baudRate)) {
         ReportStatus(Tr(">> 打开串口失败！"), false);
         return false;
     }
@@ -196,10 +193,10 @@ bool MainFrame::OpenSerialFromUi()
 
 void MainFrame::SendSerialStart()
 {
-    m_serialLink.SendFrame(MakeStartFrame());
+    m_serialLink.SendStart();
 }
 
 void MainFrame::SendSerialStop()
 {
-    m_serialLink.SendFrame(MakeStopFrame());
+    m_serialLink.SendStop();
 }

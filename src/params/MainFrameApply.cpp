@@ -11,7 +11,6 @@
 namespace {
 
 constexpr auto kApplyStepPause = std::chrono::milliseconds(20);
-constexpr auto kParamFramePause = std::chrono::milliseconds(30);
 
 } // namespace
 
@@ -44,9 +43,7 @@ void MainFrame::SendParametersUart()
             ReportStatus(FormatThresholdRangeError(i + 1), true);
             return;
         }
-        m_serialLink.SendFrame(MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(m_channelMap[i]),
-                                                     static_cast<uint16_t>(m_threshold[i])));
-        std::this_thread::sleep_for(kParamFramePause);
+        m_serialLink.SendChannelParameters(i, m_channelMap[i], m_threshold[i]);
     }
-    m_serialLink.SendFrame(MakeParamDoneFrame());
+    m_serialLink.SendParametersDone();
 }

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr auto kChannelSwitchPause = std::chrono::milliseconds(30);
-constexpr auto kReaderStopPause = std::chrono::milliseconds(100);
-constexpr auto kSelectFramePause = std::chrono::milliseconds(5);
 
 } // namespace
 
@@ -28,15 +26,8 @@ void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
         std::this_thread::sleep_for(kChannelSwitchPause);
         StartPollThread();
     } else {
-        m_serialLink.StopReader();
-        std::this_thread::sleep_for(kReaderStopPause);
         m_currentChannel = selection + 1;
-        m_serialLink.SendFrame(MakeSelectChannelFrame(static_cast<uint16_t>(m_currentChannel - 1)));
-        std::this_thread::sleep_for(kSelectFramePause);
-        // Samples of the old channel still on the line would take the chart back to it.
-        m_serialLink.PurgeInput();
-        m_frameRecognizer.Reset();
-        m_serialLink.StartReader();
+        m_serialLink.SelectChannel(selection + 1);
     }
     // The line follows the chosen channel: the restarted serial reader may already have set
     // m_currentChannel from samples of the old channel that waited on the line.

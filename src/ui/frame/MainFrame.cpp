@@ -35,6 +35,11 @@ MainFrame* MainFrame::Instance()
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
     , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); })
+    , m_serialLink(m_sampleFeed,
+                   {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
+                    [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
+                    [this](int32_t channel) { OnStreamedChannel(channel); },
+                    [this] { CallAfterInSession([this] { OnSerialPortLost(); }); }})
     , m_controller(*this, *this)
 {
     m_sampleFeed.Subscribe(m_chartInput);
@@ -42,8 +47,6 @@ MainFrame::MainFrame(wxWindow* parent)
         m_channelMap[i] = i;
         m_threshold[i] = 50;
     }
-    m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
-                              [this] { CallAfterInSession([this] { OnSerialPortLost(); }); });
     m_serialQuietTimer.Bind(wxEVT_TIMER, &MainFrame::OnSerialQuietTimeOver, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnDebugChannelDropDown, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
@@ -209,6 +212,5 @@ bool MainFrame::CloseHid()
 
 void MainFrame::CloseSerial()
 {
-    m_serialLink.StopReader();
     m_serialLink.Close();
 }

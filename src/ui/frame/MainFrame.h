@@ -9,9 +9,8 @@
 #include "debug/SampleClock.h"
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
+#include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
-#include "device/SerialFrame.h"
-#include "device/SerialPort.h"
 #include "device/UsbMassStorage.h"
 
 #include <wx/timer.h>
@@ -33,7 +32,7 @@ namespace spdlog {
 class logger;
 }
 
-class MainFrame : public MainFrameBase, private CommandLink, private StatusSink, private DeviceFrameHandler {
+class MainFrame : public MainFrameBase, private CommandLink, private StatusSink {
 public:
     static MainFrame* Instance();
 
@@ -203,11 +202,12 @@ private:
     // The export's work once a path is chosen (kept apart from the modal dialog).
     void WriteParameterHeader(const wxString& path);
 
-    // StatusSink and DeviceFrameHandler faces.
+    // StatusSink face.
     void ReportStatus(const std::string& text, bool error) override;
-    void OnChannelSettings(const ChannelSettingsFrame& frame) override;
-    void OnChannelCount(const ChannelCountFrame& frame) override;
-    void OnSample(const SampleFrame& frame) override;
+    // What the serial link hands over from the reader thread.
+    void OnChannelSettings(const ChannelSettingsFrame& frame);
+    void OnChannelCount(const ChannelCountFrame& frame);
+    void OnStreamedChannel(int32_t channel);
 
     std::array<wxButton*, kChannelRows> m_chanButtons{};
     std::array<wxChoice*, kChannelRows> m_chanChoices{};
@@ -254,8 +254,7 @@ private:
     int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.
-    SerialPort m_serialLink;
-    SerialFrameRecognizer m_frameRecognizer;
+    SerialSessionLink m_serialLink;
     ChannelTableInbox m_tableInbox;
     std::thread m_chartThread;
     std::mutex m_chartThreadLock; // the two sample producers may both try to start it
