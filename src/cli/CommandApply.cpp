@@ -49,14 +49,10 @@ ExitCode RunApply(const CliOptions& options, Reporter& reporter)
     const ExitCode given = UserTable(options, reporter, table);
     if (given != ExitCode::Ok)
         return given;
-    // The board is not touched at all when a threshold is out of range.
-    const int bad = FirstThresholdOutOfRange(table.count, table.threshold);
-    if (bad >= 0) {
-        return reporter.Fail(ExitCode::Usage, FormatThresholdRangeError(bad + 1) + " (threshold " +
-                                                  std::to_string(table.threshold[bad]) + ", accepted " +
-                                                  std::to_string(kMinThreshold) + ".." +
-                                                  std::to_string(kMaxThreshold) + ")");
-    }
+    // The board is not touched at all when the table holds a value it cannot take.
+    const ExitCode usable = RefuseUnusableTable(TableUse::Apply, table, ExitCode::Usage, reporter);
+    if (usable != ExitCode::Ok)
+        return usable;
     const std::unique_ptr<Connection> connection = Connection::Open(options.link, reporter);
     if (!connection)
         return ExitCode::Device;

@@ -9,10 +9,15 @@
 ExitCode RunExport(const CliOptions& options, Reporter& reporter)
 {
     BoardTable table;
-    const ExitCode got = options.link.kind == LinkKind::None ? UserTable(options, reporter, table)
-                                                              : BoardTableFromLink(options.link, reporter, table);
+    const bool fromBoard = options.link.kind != LinkKind::None;
+    const ExitCode got = fromBoard ? BoardTableFromLink(options.link, reporter, table) : UserTable(options, reporter, table);
     if (got != ExitCode::Ok)
         return got;
+    // Nothing is written for a table the firmware cannot take; a board's table is the board's fault.
+    const ExitCode usable =
+        RefuseUnusableTable(TableUse::Export, table, fromBoard ? ExitCode::Device : ExitCode::Usage, reporter);
+    if (usable != ExitCode::Ok)
+        return usable;
     const std::string header = BuildParameterHeader(table.count, table.mapping, table.threshold);
     if (header.empty())
         return reporter.Fail(ExitCode::File, "cannot encode the header as GBK");

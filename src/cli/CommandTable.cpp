@@ -40,3 +40,23 @@ ExitCode PrintText(const std::string& text, Reporter& reporter)
         return reporter.Fail(ExitCode::File, std::string("cannot write standard output: ") + std::strerror(errno));
     return ExitCode::Ok;
 }
+
+ExitCode RefuseUnusableTable(TableUse use, const BoardTable& table, ExitCode code, Reporter& reporter)
+{
+    const TableCheck check = CheckChannelTable(use, table.count, table.mapping, table.threshold);
+    const int i = check.channel;
+    switch (check.fault) {
+    case TableFault::None:
+        return ExitCode::Ok;
+    case TableFault::NoChannels:
+        return reporter.Fail(code, "the table has no channels; a header needs at least one");
+    case TableFault::Threshold:
+        return reporter.Fail(code, FormatThresholdRangeError(i + 1) + " (threshold " + std::to_string(table.threshold[i]) +
+                                       ", accepted " + std::to_string(kMinThreshold) + ".." +
+                                       std::to_string(kMaxThreshold) + ")");
+    case TableFault::Mapping:
+        return reporter.Fail(code, FormatThresholdRangeError(i + 1) + " (mapping " + std::to_string(table.mapping[i]) +
+                                       ", accepted 0.." + std::to_string(kMaxChannelMapping) + ")");
+    }
+    return ExitCode::Ok;
+}

@@ -2,6 +2,7 @@
 // The table as the user gave it (lists or file), or as a board reports it, for apply and export.
 #include "cli/Board.h"
 #include "cli/CliOptions.h"
+#include "params/ChannelTableCheck.h"
 
 // The lists or the table file; a usage or file error is reported.
 ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table);
@@ -9,3 +10,6 @@ ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& ta
 ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTable& table);
 // Standard output; a failed write is a file error.
 ExitCode PrintText(const std::string& text, Reporter& reporter);
+// Ok when the table may go to the board (Apply) or into the header (Export); otherwise the window's
+// range message, naming the channel and the value, is reported with the given code.
+ExitCode RefuseUnusableTable(TableUse use, const BoardTable& table, ExitCode code, Reporter& reporter);

@@ -34,7 +34,6 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
 
 void MainFrame::StartHidSession()
 {
-    m_thresholdEditsLive = false;
     if (!EnterDebug() || !GetChannel() || !GetParameter())
         return;
     std::this_thread::sleep_for(kParameterReadPause);
@@ -91,7 +90,6 @@ void MainFrame::ToggleSerialSession()
 
 void MainFrame::StartSerialSession()
 {
-    m_thresholdEditsLive = false;
     if (!OpenSerialFromUi())
         return;
     m_firstFrame.Start();
@@ -162,7 +160,6 @@ void MainFrame::ShowSessionIdle()
 {
     ShowSessionControls(false);
     m_comboBoxDebugChan->Disable();
-    m_thresholdEditsLive = true;
 }
 
 void MainFrame::ShowSessionControls(bool running)

@@ -1,5 +1,7 @@
 #include "debug/TouchController.h"
 
+#include "params/ChannelTableCheck.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,16 +60,6 @@ std::string FormatCommandError(unsigned code, const char* failureText, bool line
 std::string FormatThresholdRangeError(int channelNumber)
 {
     return "通道" + std::to_string(channelNumber) + " : 触发阈值参数错误，请检查数值范围: 30~250！";
-}
-
-int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold)
-{
-    const int count = BlockChannels(channelCount);
-    for (int i = 0; i < count; ++i) {
-        if (threshold[i] < kMinThreshold || threshold[i] > kMaxThreshold)
-            return i;
-    }
-    return -1;
 }
 
 TouchController::TouchController(CommandLink& link, StatusSink& status)
@@ -159,9 +151,9 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
                                     const ChannelValues& threshold)
 {
     const int count = BlockChannels(channelCount);
-    const int bad = FirstThresholdOutOfRange(count, threshold);
-    if (bad >= 0) {
-        m_status.ReportStatus(FormatThresholdRangeError(bad + 1), true);
+    const TableCheck check = CheckChannelTable(TableUse::Apply, count, channelMap, threshold);
+    if (!check.Passed()) {
+        m_status.ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
         return false;
     }
     // The firmware keeps one byte for each value.

@@ -48,8 +48,6 @@ std::string FormatCommandError(unsigned code, const char* failureText, bool line
 std::string FormatThresholdRangeError(int channelNumber);
 // " Error Code: 00. Set the channel failed.", what a failed sample read shows.
 std::string ReadSampleFailureText();
-// Index of the first channel below count whose threshold lies outside 30..255, or -1.
-int FirstThresholdOutOfRange(int channelCount, const ChannelValues& threshold);
 
 class TouchController {
 public:

@@ -3,6 +3,7 @@
 
 #include "StatusColours.h"
 #include "UiText.h"
+#include "params/ChannelTableCheck.h"
 
 #include <wx/statusbr.h>
 
@@ -37,13 +38,14 @@ void MainFrame::OnApplyParameters(wxCommandEvent&)
 
 void MainFrame::SendParametersUart()
 {
-    const int count = std::clamp<int>(m_channelCount, 0, kChannelRows);
-    for (int i = 0; i < count; ++i) {
-        if (m_threshold[i] < kMinThreshold || m_threshold[i] > kMaxThreshold) {
-            ReportStatus(FormatThresholdRangeError(i + 1), true);
-            return;
-        }
+    const TableCheck check = CheckChannelTable(TableUse::Apply, m_channelCount, m_channelMap, m_threshold);
+    // The channels before a bad one go out; without the done frame the board stores none of them.
+    const int sendable = check.Passed() ? std::clamp<int>(m_channelCount, 0, kChannelRows) : check.channel;
+    for (int i = 0; i < sendable; ++i)
         m_serialLink.SendChannelParameters(i, m_channelMap[i], m_threshold[i]);
+    if (!check.Passed()) {
+        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        return;
     }
     m_serialLink.SendParametersDone();
 }

@@ -21,7 +21,7 @@ const wxColour kOutOfRangeLastRowColour(202, 81, 0);
 
 int32_t ReadBox(const wxTextCtrl* box)
 {
-    return ReadThresholdText(box->GetValue().ToStdWstring());
+    return ReadThresholdText(box->GetValue().ToStdWstring()).value_or(kUnreadableThreshold);
 }
 
 } // namespace
@@ -64,12 +64,9 @@ void MainFrame::OnChannelChoice(int row)
 
 void MainFrame::OnThresholdText(int row)
 {
-    if (!m_thresholdEditsLive) {
-        // The fill of the rows raises these events too; the last filled row arms the live edit.
-        if (m_channelCount == row + 1)
-            m_thresholdEditsLive = true;
+    // Only the start-up captions, set before the chart exists, are not edits.
+    if (!m_thresholdEditsLive)
         return;
-    }
     wxTextCtrl* box = m_levelTexts[row];
     const int32_t value = ReadBox(box);
     const bool inRange = value >= kMinThreshold && value <= kMaxThreshold;

@@ -3,10 +3,12 @@
 
 #include "StatusColours.h"
 #include "UiText.h"
+#include "params/ChannelTableCheck.h"
 #include "params/ParameterHeader.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 void MainFrame::OnExportParameters(wxCommandEvent&)
 {
@@ -16,14 +18,40 @@ void MainFrame::OnExportParameters(wxCommandEvent&)
 
 void MainFrame::ExportParameterHeader(wxCommandEvent&)
 {
+    // A header the firmware cannot take is refused before a file is chosen, with apply's message.
+    const TableCheck check = CheckChannelTable(TableUse::Export, m_channelCount, m_channelMap, m_threshold);
+    if (check.fault == TableFault::NoChannels) {
+        ReportStatus(Tr(">> 参数文件导出失败！"), true);
+        return;
+    }
+    if (!check.Passed()) {
+        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        return;
+    }
     wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "All Files (*.h)|*.h",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    wxFileName path(dialog.GetPath());
-    if (!path.HasExt())
+    ExportToChosenPath(dialog.GetPath());
+}
+
+void MainFrame::ExportToChosenPath(const wxString& chosen)
+{
+    wxFileName path(chosen);
+    if (!path.HasExt()) {
         path.SetExt("h");
+        // The dialog asked about the name as typed; the name with ".h" is asked about here.
+        if (path.Exists() && !AskToReplace(path.GetFullPath()))
+            return;
+    }
     WriteParameterHeader(path.GetFullPath());
+}
+
+bool MainFrame::AskToReplace(const wxString& path)
+{
+    wxMessageDialog question(this, wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"), path),
+                             _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return question.ShowModal() == wxID_YES;
 }
 
 void MainFrame::WriteParameterHeader(const wxString& path)

@@ -8,5 +8,7 @@
 std::string BuildParameterHeader(int channelCount, const ChannelValues& channelMap,
                                  const ChannelValues& threshold);
 
-// Writes bytes to path, whole or not at all (a temporary file renamed into place).
+// Writes bytes to path: a regular file whole or not at all (a temporary file renamed into place,
+// keeping the old file's mode), through a symbolic link to its target, and straight into a device,
+// FIFO or terminal. errno tells why it failed.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);

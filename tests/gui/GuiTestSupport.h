@@ -114,6 +114,7 @@ struct MainFrameProbe {
     bool serialReaderRunning() const { return f.m_serialLink.ReaderRunning(); }
     bool serialPortOpen() const { return f.m_serialLink.IsOpen(); }
     void WriteParameterHeader(const wxString& path) { f.WriteParameterHeader(path); }
+    void ExportToChosenPath(const wxString& chosen) { f.ExportToChosenPath(chosen); }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

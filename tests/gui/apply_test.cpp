@@ -2,12 +2,17 @@
 #include "BoardTestSupport.h"
 
 #include "params/ParameterHeader.h"
+#include "params/ThresholdText.h"
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <wx/filename.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -136,6 +141,12 @@ const HidApplyCase kHidApplyCases[] = {
      "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！",
      kTestErrorBar,
      {9, 99, 8, 98}},
+    {"MappingAbove9",
+     {2, {3, 12}, {40, 60}},
+     false,
+     "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！",
+     kTestErrorBar,
+     {9, 99, 8, 98}},
     {"NoChannels", {0, {3, 1}, {40, 255}}, false, kApplied, kTestGreenBar, {9, 99, 8, 98}},
     {"EnterDebugRefused",
      {2, {3, 1}, {40, 255}},
@@ -193,6 +204,10 @@ std::vector<SerialApplyCase> SerialApplyCases()
          {3, {0, 1, 2}, {40, 50, 20}},
          {ParamFrame(0, 0, 40), ParamFrame(1, 1, 50)},
          "通道3 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+        {"SecondMappingAbove9",
+         {3, {0, 65535, 1}, {40, 50, 60}},
+         {ParamFrame(0, 0, 40)},
+         "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"},
         {"NoChannels", {0, {0, 1, 2}, {40, 50, 20}}, {kParamDone}, nullptr},
         {"TwoChannels", {2, {5, 1}, {50, 255}}, {ParamFrame(0, 5, 50), ParamFrame(1, 1, 255), kParamDone}, nullptr},
     };
@@ -258,6 +273,33 @@ TEST_F(SerialApplyBoardTest, BoardStoresTheTableWhenTheDoneFrameArrives)
     }
 }
 
+// A session whose board never sends its count (it sent its table once, or the frame was lost on the
+// line): the rows left enabled by the session before still edit the table that apply sends.
+TEST_F(SerialApplyBoardTest, EditsDuringASessionWithoutACountFrameAreApplied)
+{
+    SetBoardTable({{0, 60}, {1, 70}});
+    PressStart();
+    ASSERT_TRUE(WaitFor([&] { return probe->channelCount() == 2 && probe->rowBox(1)->IsEnabled(); }));
+    PressStart();
+    board->Faults().Set(SimFault::NoReply, true);
+    PressStart();
+    ASSERT_TRUE(probe->serialSessionActive());
+
+    probe->rowBox(0)->SetValue("130");
+    probe->rowChoice(1)->SetSelection(4);
+    wxCommandEvent chosen(wxEVT_CHOICE, probe->rowChoice(1)->GetId());
+    chosen.SetInt(4);
+    probe->rowChoice(1)->ProcessWindowEvent(chosen);
+    EXPECT_EQ(probe->threshold()[0], 130);
+
+    PressStart();
+    board->Faults().Set(SimFault::NoReply, false);
+    probe->Click(probe->applyButton());
+
+    EXPECT_TRUE(WaitFor([&] { return board->Threshold(0) == 130; }));
+    EXPECT_EQ(board->Mapping(1), 4);
+}
+
 std::string ReadAll(const wxString& path)
 {
     std::ifstream in(path.ToStdString(), std::ios::binary);
@@ -286,15 +328,116 @@ protected:
 
 TEST_F(ExportTest, WritesTheHeaderOverAnExistingFile)
 {
-    LoadTable(*probe, {2, {0, 1}, {50, 300}});
+    LoadTable(*probe, {2, {0, 9}, {50, 255}});
     const wxString path = In("para.h");
     std::ofstream(path.ToStdString()) << "an older header, longer than nothing";
 
     probe->WriteParameterHeader(path);
 
     EXPECT_EQ(ReadAll(path), BuildParameterHeader(2, probe->channelMap(), probe->threshold()));
-    EXPECT_NE(ReadAll(path).find("{0,50,\r\n1,44};"), std::string::npos);
+    EXPECT_NE(ReadAll(path).find("{0,50,\r\n9,255};"), std::string::npos);
     EXPECT_NE(StatusText(), U8(">> 参数文件导出失败！"));
+}
+
+// Stands in for the operator at every modal dialog: counts them, keeps the questions' texts and
+// gives the same answer to each.
+class DialogAnswers : public wxModalDialogHook {
+public:
+    explicit DialogAnswers(int answer) : m_answer(answer) { Register(); }
+
+    int shown = 0;
+    std::vector<wxString> questions;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++shown;
+        if (auto* question = dynamic_cast<wxMessageDialog*>(dialog))
+            questions.push_back(question->GetMessage());
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+struct RefusedExport {
+    const char* name;
+    TableCase table;
+    const char* message;
+};
+
+const RefusedExport kRefusedExports[] = {
+    {"ThresholdAbove255", {2, {0, 1}, {50, 300}}, "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+    {"NegativeThreshold", {3, {0, 1, 2}, {50, 60, -5}}, "通道3 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+    {"UnreadableBox", {1, {0}, {kUnreadableThreshold}}, "通道1 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+    {"MappingFromTheWire", {2, {65535, 1}, {50, 60}}, "通道1 : 触发阈值参数错误，请检查数值范围: 30~250！"},
+    {"NoChannels", {0, {0}, {50}}, ">> 参数文件导出失败！"},
+};
+
+TEST_F(ExportTest, TableTheFirmwareCannotTakeIsRefusedBeforeAFileIsChosen)
+{
+    for (const RefusedExport& c : kRefusedExports) {
+        SCOPED_TRACE(c.name);
+        frame->ReportStatus(wxString(), false);
+        LoadTable(*probe, c.table);
+        DialogAnswers operatorAnswers(wxID_CANCEL);
+
+        wxCommandEvent plain;
+        frame->ExportParameterHeader(plain);
+
+        EXPECT_EQ(operatorAnswers.shown, 0) << "no save dialog";
+        EXPECT_EQ(StatusText(), U8(c.message));
+        EXPECT_EQ(StatusColour(), kTestErrorBar);
+        LoadTable(*probe, {1, {0}, {50}});
+    }
+    // A table that passes gets its dialog (cancelled here: nothing more happens).
+    DialogAnswers operatorAnswers(wxID_CANCEL);
+    frame->ReportStatus(wxString(), false);
+    wxCommandEvent plain;
+    frame->ExportParameterHeader(plain);
+    EXPECT_EQ(operatorAnswers.shown, 1);
+    EXPECT_EQ(StatusText(), wxString());
+}
+
+struct ChosenName {
+    const char* name;
+    const char* typed;     // in the save dialog
+    bool headerExists;     // para.h before the export
+    int answer;            // to a question, if one comes
+    bool asked;
+    bool written;
+};
+
+// ".h" is added after the dialog's own overwrite question, so the window asks about that name.
+const ChosenName kChosenNames[] = {
+    {"AddedExtensionReplacesWhenTheAnswerIsYes", "para", true, wxID_YES, true, true},
+    {"AddedExtensionKeepsTheFileWhenTheAnswerIsNo", "para", true, wxID_NO, true, false},
+    {"AddedExtensionOnANewFileAsksNothing", "para", false, wxID_NO, false, true},
+    {"TypedExtensionWasAskedByTheDialog", "para.h", true, wxID_NO, false, true},
+};
+
+TEST_F(ExportTest, AddedExtensionAsksBeforeReplacingAFile)
+{
+    LoadTable(*probe, {1, {3}, {255}});
+    const std::string header = BuildParameterHeader(1, probe->channelMap(), probe->threshold());
+    const std::string older = "an older header";
+    for (const ChosenName& c : kChosenNames) {
+        SCOPED_TRACE(c.name);
+        std::remove(In("para.h").ToStdString().c_str()); // wxRemoveFile would log the missing file
+        if (c.headerExists)
+            std::ofstream(In("para.h").ToStdString()) << older;
+        DialogAnswers operatorAnswers(c.answer);
+
+        probe->ExportToChosenPath(In(c.typed));
+
+        ASSERT_EQ(operatorAnswers.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(operatorAnswers.questions[0].Find(In("para.h")), wxNOT_FOUND);
+        }
+        EXPECT_EQ(ReadAll(In("para.h")), c.written ? header : older);
+        EXPECT_FALSE(wxFileName::Exists(In("para"))) << "nothing is written under the typed name";
+    }
 }
 
 TEST_F(ExportTest, PathThatCannotBeWrittenIsReported)

@@ -66,8 +66,12 @@ TEST_F(ChannelRowsTest, LiveEditPaintsTheRangeStoresWhatWasTypedAndMovesTheLine)
     const Case cases[] = {
         {1, "300", kOutOfRange, 300},     {9, "300", kOutOfRangeLastRow, 300}, {9, "29", kOutOfRangeLastRow, 29},
         {0, "0x1e", kBlack, 30},          {4, "255", kBlack, 255},             {5, "30", kBlack, 30},
-        {3, "abc", kOutOfRange, 2748},    {2, "", kOutOfRange, 0},             {6, "-7", kOutOfRange, -7},
-        {7, "12 ", kOutOfRange, 18},      {8, "256", kOutOfRange, 256},
+        {3, "abc", kOutOfRange, 2748},    {6, "-7", kOutOfRange, -7},          {8, "256", kOutOfRange, 256},
+        // Surrounding blanks are trimmed; text that is not one number is held as 0, which no apply
+        // or export takes.
+        {7, "50 ", kBlack, 50},           {7, " 50", kBlack, 50},              {7, "12 ", kOutOfRange, 12},
+        {2, "", kOutOfRange, 0},          {2, "25.5", kOutOfRange, 0},         {2, "60,", kOutOfRange, 0},
+        {9, "1 2", kOutOfRangeLastRow, 0},
     };
     MainFrameProbe p = Probe();
     for (const Case& c : cases) {
@@ -100,6 +104,8 @@ TEST_F(ChannelRowsTest, EnterClampsToTheNearerBoundAndLeavesInRangeTextAsTyped)
         {0, "-7", true, "30", 30, kBlack},
         {9, "1000", true, "255", 255, kBlack},
         {4, "ff", true, "ff", 255, kBlack},
+        {6, "25.5", true, "30", 30, kBlack}, // unreadable text clamps as an empty box does
+        {7, "50 ", true, "50 ", 50, kBlack},
         // Enter acts whatever the live flag says; only the colour is the live edit's.
         {5, "", false, "30", 30, kUntouched},
     };
@@ -136,38 +142,38 @@ TEST_F(FrameTest, WithFewerThanTwoPointsAnEditChangesTheEntryButNotTheLine)
     }
 }
 
-TEST_F(ChannelRowsTest, FillingTheRowsArmsLiveEditsOnTheLastFilledRowOnly)
+// Whatever filled the rows (a session start, a count frame, or nothing yet), an edit of a box is
+// what the table holds.
+TEST_F(ChannelRowsTest, FillingTheRowsShowsTheTableAndTypingAfterwardsIsStored)
 {
-    struct Case {
-        int count;
-        bool armed;
-    };
-    const Case cases[] = {{3, true}, {10, true}, {0, false}};
+    const int counts[] = {3, 10, 0};
     MainFrameProbe p = Probe();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "count " << c.count);
-        p.thresholdEditsLive() = false;
-        p.channelCount() = static_cast<int8_t>(c.count);
+    for (const int count : counts) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        p.channelCount() = static_cast<int8_t>(count);
         for (int k = 0; k < kChannelRows; ++k) {
-            p.threshold()[k] = 300 + k; // out of range: a live edit would paint it
+            p.threshold()[k] = 300 + k; // out of range: the fill paints it
             p.rowBox(k)->SetForegroundColour(kUntouched);
         }
         frame->ShowChannelSettings();
 
-        EXPECT_EQ(p.thresholdEditsLive(), c.armed);
         for (int k = 0; k < kChannelRows; ++k) {
             SCOPED_TRACE(testing::Message() << "row " << k + 1);
-            EXPECT_EQ(p.rowBox(k)->GetForegroundColour(), kUntouched) << "the fill's events edit nothing";
-            EXPECT_EQ(p.rowBox(k)->GetValue(), k < c.count ? wxString::Format("%d", 300 + k) : wxString("50"));
+            const bool filled = k < count;
+            const wxColour red = k == kChannelRows - 1 ? kOutOfRangeLastRow : kOutOfRange;
+            EXPECT_EQ(p.rowBox(k)->GetForegroundColour(), filled ? red : kUntouched);
+            EXPECT_EQ(p.rowBox(k)->GetValue(), filled ? wxString::Format("%d", 300 + k) : wxString("50"));
+            EXPECT_EQ(p.threshold()[k], 300 + k) << "the fill stores the table unchanged";
         }
-        ASSERT_EQ(p.debugChanCombo()->GetCount(), static_cast<unsigned>(c.count));
-        for (int i = 0; i < c.count; ++i)
+        ASSERT_EQ(p.debugChanCombo()->GetCount(), static_cast<unsigned>(count));
+        for (int i = 0; i < count; ++i)
             EXPECT_EQ(p.debugChanCombo()->GetString(i), wxString::Format("%d", i + 1));
-        EXPECT_EQ(p.debugChanCombo()->GetSelection(), c.count > 0 ? 0 : wxNOT_FOUND);
+        EXPECT_EQ(p.debugChanCombo()->GetSelection(), count > 0 ? 0 : wxNOT_FOUND);
 
-        // Typing afterwards edits live only once the fill has armed the flag.
-        p.rowBox(0)->SetValue("77");
-        EXPECT_EQ(p.threshold()[0], c.armed ? 77 : 300);
+        for (int k = 0; k < kChannelRows; ++k) {
+            p.rowBox(k)->SetValue(wxString::Format("%d", 70 + k));
+            EXPECT_EQ(p.threshold()[k], 70 + k) << "row " << k + 1;
+        }
         for (int k = 0; k < kChannelRows; ++k)
             p.rowBox(k)->ChangeValue("50");
     }

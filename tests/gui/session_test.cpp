@@ -103,7 +103,7 @@ TEST_P(HidStartFailureTest, LeavesTheWindowIdle)
     EXPECT_EQ(Controls(), controlsBefore);
     EXPECT_EQ(probe->startButton()->GetLabel(), U8(">>  开始调试"));
     EXPECT_FALSE(probe->pollThreadRunning());
-    EXPECT_FALSE(probe->thresholdEditsLive());
+    EXPECT_TRUE(probe->thresholdEditsLive());
     Drain();
     EXPECT_FALSE(probe->chartThreadRunning());
     EXPECT_EQ(StatusText(), U8(failure.message));

@@ -68,7 +68,7 @@ TEST_F(FrameTest, StartsWithChineseCaptionsIdleControlsAndDefaultTable)
         {"USB radio", On(p.usbRadio()->GetValue()), "on"},
         {"UART radio", On(p.uartRadio()->GetValue()), "off"},
         {"USB link", On(p.useUsbLink()), "on"},
-        {"live edits", On(p.thresholdEditsLive()), "off"},
+        {"live edits", On(p.thresholdEditsLive()), "on"},
         {"current channel", Decimal(p.currentChannel()), "1"},
         {"channel count", Decimal(p.channelCount()), "0"},
         {"minimum client size", Decimal(frame->GetMinClientSize().x) + "x" + Decimal(frame->GetMinClientSize().y),

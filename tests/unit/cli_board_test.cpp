@@ -375,8 +375,7 @@ TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)
     };
     const Case cases[] = {
         {{"--map", "0,1", "--threshold", "50,60"}, "", 2, {0, 1}, {50, 60}},
-        // No range check on export: the low 8 bits are written, as the window does.
-        {{"--map", "9,0,3", "--threshold", "300,-7,255"}, "", 3, {9, 0, 3}, {300, -7, 255}},
+        {{"--map", "9,0,3", "--threshold", "30,31,255"}, "", 3, {9, 0, 3}, {30, 31, 255}},
         {{"--table"}, "3,255\n", 1, {3}, {255}},
         // A byte-order mark in front, as some editors save UTF-8.
         {{"--table"}, "\xEF\xBB\xBF" "4,99\r\n5,100\r\n", 2, {4, 5}, {99, 100}},

@@ -78,6 +78,10 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             // The range check runs before the board is looked for: an unplugged board is never reached.
             {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1,2", "--threshold", "50,29"}, "通道2 : "},
             {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1", "--threshold", "256"}, "通道1 : "},
+            // The header gets the same check: no low bytes of values the firmware cannot take.
+            {{"export", "-o", out, "--map", "9,0,3", "--threshold", "60,300,255"},
+             "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！ (threshold 300, accepted 30..255)"},
+            {{"export", "-o", out, "--map", "0", "--threshold", "-7"}, "通道1 : "},
             // Range errors in the program's words, not the parser's.
             {{"stream", "--sim", "--channel", "11"}, "--channel: 11 is out of range; give a whole number in 1..10"},
             {{"stream", "--sim", "--channel", "0x2"}, "--channel: '0x2' is not a whole number"},
@@ -100,6 +104,8 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
 
 TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
 {
+    TempFolder folder;
+    const std::string out = folder.Path("out.h");
     ExpectFailures(
         {
             {{"read", "--sim", "--sim-fault", "unplug"}, "no HID bridge (0483:E75E) found"},
@@ -110,6 +116,11 @@ TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
             {{"apply", "--sim", "--sim-fault", "status", "--map", "1", "--threshold", "50"}, "Error Code: 05."},
             {{"stream", "--sim", "--sim-fault", "no-reply", "--samples", "3"}, "did not enter debug mode"},
             {{"export", "--sim", "--sim-fault", "unplug", "-o", "/tmp/never-written.h"}, "no HID bridge"},
+            // A board's mapping the header cannot hold is the board's fault.
+            {{"export", "--sim", "--sim-fault", "mapping-above-9", "-o", out},
+             "通道1 : 触发阈值参数错误，请检查数值范围: 30~250！ (mapping 12, accepted 0..9)"},
+            {{"export", "--sim-serial", "--sim-fault", "mapping-above-9", "-o", out},
+             "(mapping 12, accepted 0..9)"},
             {{"read", "--serial", "/dev/touchtuner-no-such-port"}, "cannot open serial port /dev/touchtuner-no-such-port"},
             {{"read", "--sim-serial", "--sim-fault", "no-reply"}, "no complete channel table"},
             {{"read", "--sim-serial", "--sim-fault", "index-above-20"}, "no complete channel table"},
@@ -120,6 +131,7 @@ TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
             {{"stream", "--sim-serial", "--sim-fault", "no-reply", "--seconds", "1"}, "no samples received"},
         },
         3);
+    EXPECT_TRUE(folder.Names().empty()) << "a refused export wrote a file";
 }
 
 // A port that hangs up mid-stream ends the run with a device error and leaves no file behind.

@@ -235,8 +235,8 @@ std::vector<CommandCase> CommandCases()
          WithChannels(-3, {1, 2}, {50, 50}), {}, {Write(0x60, 0, 0x300E, {})}, true, nullptr, {}},
         {"SetParameter1RangeEdgesAccepted", kSetParameter1, WithChannels(3, {0, 1, 2}, {30, 250, 255}),
          {}, {Write(0x60, 0, 0x300E, {0, 30, 1, 250, 2, 255})}, true, nullptr, {}},
-        {"SetParameter1SendsLowByteOfMapping", kSetParameter1, WithChannels(1, {0x10A}, {40}), {},
-         {Write(0x60, 0, 0x300E, {0x0A, 40})}, true, nullptr, {}},
+        {"SetParameter1RefusesMappingAboveNine", kSetParameter1, WithChannels(2, {1, 0x10A}, {40, 50}), {},
+         {}, false, nullptr, {"通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"}},
         {"SetParameter1StopsAtFirstBadThreshold", kSetParameter1,
          WithChannels(3, {0, 1, 2}, {50, 29, 300}), {}, {}, false, nullptr,
          {"通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"}},
@@ -303,19 +303,8 @@ TEST(TouchControllerTest, ErrorTextsPrintTheCodeWithAtLeastTwoDigits)
         EXPECT_EQ(FormatCommandError(c.code, " Enter the debug failed.", c.lineBreak), c.expected);
 }
 
-TEST(TouchControllerTest, ThresholdCheckFindsTheFirstChannelOutsideThirtyTo255)
+TEST(TouchControllerTest, RangeErrorNamesTheChannelCountedFromOne)
 {
-    ChannelValues threshold{};
-    threshold.fill(50);
-    EXPECT_EQ(FirstThresholdOutOfRange(10, threshold), -1);
-    threshold[3] = 256;
-    threshold[6] = 29;
-    EXPECT_EQ(FirstThresholdOutOfRange(10, threshold), 3);
-    EXPECT_EQ(FirstThresholdOutOfRange(3, threshold), -1);
-    // Entries past the ten rows are never sent, so they are never checked.
-    threshold.fill(50);
-    threshold[12] = 0;
-    EXPECT_EQ(FirstThresholdOutOfRange(20, threshold), -1);
     EXPECT_EQ(FormatThresholdRangeError(10), "通道10 : 触发阈值参数错误，请检查数值范围: 30~250！");
 }
 

@@ -2,6 +2,7 @@
 
 #include "LanguageMenu.h"
 #include "UiText.h"
+#include "ui/frame/DisplayFit.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -9,10 +10,13 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 std::shared_ptr<spdlog::logger> m_logger;
 
@@ -57,7 +61,10 @@ MainFrame::MainFrame(wxWindow* parent)
     ApplyRunTimeCaptions();
     SetMinClientSize(minClientSize);
     AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
+    FitDisplay();
     SetupChart();
+    // From here on every change of a threshold box, typed or filled from the table, is stored.
+    m_thresholdEditsLive = true;
     DisableChannelControls();
     m_currentChannel = 1;
     FillPortChoice();
@@ -72,6 +79,23 @@ MainFrame::~MainFrame()
     StopChartThread();
     CloseHid();
     CloseSerial();
+}
+
+void MainFrame::FitDisplay()
+{
+    // A display smaller than the layout (1366 x 768 laptops) must still show all of the window.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize extra = GetSize() - GetClientSize();
+    const wxSize wanted = GetMinClientSize();
+    const PixelSize capped = CapMinimumClientSize({wanted.x, wanted.y}, {workArea.width, workArea.height},
+                                                  {extra.x, extra.y});
+    if (capped == PixelSize{wanted.x, wanted.y})
+        return;
+    SetMinClientSize(wxSize(capped.width, capped.height));
+    const wxSize size = GetSize();
+    SetSize(wxSize(std::min(size.x, workArea.width), std::min(size.y, workArea.height)));
+    CentreOnScreen(wxBOTH);
 }
 
 void MainFrame::CreateRunLog()

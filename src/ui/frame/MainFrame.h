@@ -150,6 +150,7 @@ private:
     void DisableChannelControls();
     void FillPortChoice();
     void CreateRunLog();
+    void FitDisplay();
 
     // One body for the ten rows.
     void OnChannelChoice(int row);
@@ -199,7 +200,10 @@ private:
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
     ChartView CurrentChartView() const;
-    // The export's work once a path is chosen (kept apart from the modal dialog).
+    // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
+    // name without an extension, the question before that name's file is replaced, the write.
+    void ExportToChosenPath(const wxString& chosen);
+    bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
     // StatusSink face.
