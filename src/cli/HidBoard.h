@@ -1,11 +1,11 @@
 #pragma once
-// A board behind the HID bridge, driven by the controller commands the window uses.
+// A board behind the HID bridge, through the window's HID session link and its controller commands.
 #include "cli/Board.h"
-#include "device/UsbMassStorage.h"
+#include "debug/HidSessionLink.h"
 
 #include <memory>
 
-class HidBoard : public Board, private CommandLink {
+class HidBoard : public Board, private SampleConsumer {
 public:
     HidBoard(std::shared_ptr<HidBackend> backend, Reporter& reporter);
 
@@ -14,10 +14,8 @@ public:
     ExitCode Stream(const StreamRequest& request, SampleSink& sink) override;
 
 private:
-    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
-    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    // The stream polls on its own thread; the link publishes each sample here first.
+    void OnSample(const SampleRecord& record) override { m_polled = record; }
 
     // Finds the bridge and puts the controller into debug mode.
     ExitCode Enter();
@@ -30,7 +28,9 @@ private:
     ExitCode ApplyInSession(const BoardTable& table);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
-    UsbMassStorage m_link;
     Reporter& m_reporter;
-    TouchController m_controller;
+    SampleFeed m_feed;
+    SampleRecord m_polled;
+    HidSessionLink m_link;
+    TouchController& m_controller;
 };

@@ -2,7 +2,6 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
-#include "debug/LinkWatch.h"
 
 #include <wx/button.h>
 
@@ -10,7 +9,6 @@
 
 namespace {
 
-constexpr auto kPollPause = std::chrono::milliseconds(5);
 constexpr auto kChartTickPause = std::chrono::milliseconds(20);
 // The indicators follow the touch mask from the 52nd tick of a session on (about a second).
 constexpr uint32_t kIndicatorDelayTicks = 50;
@@ -19,39 +17,12 @@ constexpr uint32_t kIndicatorDelayTicks = 50;
 
 bool MainFrame::StartPollThread()
 {
-    if (m_pollThread.joinable())
-        return false;
-    pollStopRequested = false;
-    m_pollThread = std::thread(&MainFrame::PollThread, this);
-    return true;
+    return m_hidLink.StartPolling();
 }
 
 void MainFrame::StopPollThread()
 {
-    if (!m_pollThread.joinable())
-        return;
-    pollStopRequested = true;
-    m_pollThread.join();
-}
-
-void MainFrame::PollThread()
-{
-    LinkWatch watch;
-    while (!pollStopRequested) {
-        std::this_thread::sleep_for(kPollPause);
-        switch (watch.Record(ReadSample(), LinkWatch::Clock::now())) {
-        case LinkWatch::Verdict::FirstFailure:
-            ReportStatus(ReadSampleFailureText(), true);
-            break;
-        case LinkWatch::Verdict::Lost:
-            // The GUI thread ends the session and joins this thread; nothing more to poll.
-            CallAfterInSession([this] { OnBridgeLost(); });
-            return;
-        case LinkWatch::Verdict::Alive:
-        case LinkWatch::Verdict::Failing:
-            break;
-        }
-    }
+    m_hidLink.StopPolling();
 }
 
 bool MainFrame::StartChartThread()
@@ -145,16 +116,6 @@ void MainFrame::ApplyTableFromWire()
     m_channelCount = std::min<int8_t>(pending.count, kChannelRows);
     ShowChannelSettings();
     SetChannelRowsEnabled(m_channelCount, true);
-}
-
-void MainFrame::PublishSample(int32_t channel, int16_t sample, uint16_t touchMask)
-{
-    SampleRecord record;
-    record.timeMs = m_sessionClock.ElapsedMs();
-    record.channel = channel;
-    record.sample = sample;
-    record.touchMask = touchMask;
-    m_sampleFeed.Publish(record);
 }
 
 void MainFrame::AddSamples(const int16_t* samples, size_t count)

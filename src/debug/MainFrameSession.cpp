@@ -41,7 +41,6 @@ void MainFrame::StartHidSession()
         return;
     ShowChannelSettings();
     EnsureHidOpen();
-    m_sessionClock.Restart();
     StartPollThread();
     hidSessionActive = true;
     ShowSessionControls(true);

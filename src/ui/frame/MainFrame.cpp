@@ -44,7 +44,7 @@ MainFrame::MainFrame(wxWindow* parent)
                     [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
                     [this](int32_t channel) { OnStreamedChannel(channel); },
                     [this] { CallAfterInSession([this] { OnSerialPortLost(); }); }})
-    , m_controller(*this, *this)
+    , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnBridgeLost(); }); })
 {
     m_sampleFeed.Subscribe(m_chartInput);
     for (int i = 0; i < kChannelTableSize; ++i) {
@@ -185,7 +185,7 @@ void MainFrame::ShowPorts(const std::vector<std::string>& portNames)
 
 void MainFrame::UseHidBackend(std::shared_ptr<HidBackend> backend)
 {
-    m_usbLink.SetBackend(std::move(backend));
+    m_hidLink.SetBackend(std::move(backend));
 }
 
 void MainFrame::OnUsbSelected(wxCommandEvent&)
@@ -208,29 +208,23 @@ void MainFrame::OnLevelSliderChanged(wxScrollEvent&) {}
 bool MainFrame::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,
                            uint8_t auxByte, uint32_t auxWord)
 {
-    return m_usbLink.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
-}
-
-ReadResult MainFrame::DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                                       uint8_t* data, uint8_t auxByte, uint32_t auxWord)
-{
-    return m_usbLink.ReadCommandResult(opcode, argument, address, length, data, auxByte, auxWord);
+    return m_hidLink.DeviceRead(opcode, argument, address, length, data, auxByte, auxWord);
 }
 
 bool MainFrame::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                             const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
 {
-    return m_usbLink.WriteCommand(opcode, argument, address, length, data, auxByte, auxWord);
+    return m_hidLink.DeviceWrite(opcode, argument, address, length, data, auxByte, auxWord);
 }
 
 bool MainFrame::EnsureHidOpen()
 {
-    return m_usbLink.Open();
+    return m_hidLink.Open();
 }
 
 bool MainFrame::CloseHid()
 {
-    m_usbLink.Close();
+    m_hidLink.Close();
     return true;
 }
 

@@ -6,12 +6,11 @@
 #include "debug/ChartRepaintGate.h"
 #include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
-#include "debug/SampleClock.h"
+#include "debug/HidSessionLink.h"
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
 #include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
-#include "device/UsbMassStorage.h"
 
 #include <wx/timer.h>
 
@@ -32,7 +31,7 @@ namespace spdlog {
 class logger;
 }
 
-class MainFrame : public MainFrameBase, private CommandLink, private StatusSink {
+class MainFrame : public MainFrameBase, private StatusSink {
 public:
     static MainFrame* Instance();
 
@@ -46,11 +45,9 @@ public:
 
     // HID bridge link.
     bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+                    uint8_t* data, uint8_t auxByte, uint32_t auxWord);
     bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
-    ReadResult DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                                uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord);
     bool EnsureHidOpen();
     bool CloseHid();
     void CloseSerial();
@@ -191,11 +188,8 @@ private:
     void OnDebugChannelCloseUp(wxCommandEvent& event);
 
     // Chart thread pacing: one tick carried out on the GUI thread, merged when ticks pile up.
-    void PollThread();
     void ChartThread();
     void ChartTick();
-    // The one entry of a sample from either link: stamped with the session's time, then fanned out.
-    void PublishSample(int32_t channel, int16_t sample, uint16_t touchMask);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
@@ -233,7 +227,6 @@ private:
     // five) is its first consumer.
     SampleFeed m_sampleFeed;
     ChartSampleInput m_chartInput;
-    SampleClock m_sessionClock;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
@@ -262,13 +255,10 @@ private:
     ChannelTableInbox m_tableInbox;
     std::thread m_chartThread;
     std::mutex m_chartThreadLock; // the two sample producers may both try to start it
-    std::thread m_pollThread;
-    std::atomic<bool> pollStopRequested{false};
     std::atomic<bool> chartStopRequested{false};
     std::atomic<bool> m_tickPending{false};
     std::atomic<bool> m_closing{false};
-    UsbMassStorage m_usbLink;
-    TouchController m_controller;
+    HidSessionLink m_hidLink;
 };
 
 // The run log, shared by the process; empty when the working folder cannot be written.
