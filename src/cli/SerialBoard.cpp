@@ -109,8 +109,7 @@ ExitCode SerialBoard::BeginSession()
         return opened;
     // Frames an earlier session left unread must not be taken for this one's table: the link
     // drops them as it starts its reader.
-    m_link.StartReader();
-    if (!m_link.SendStart()) {
+    if (!m_link.Start()) {
         EndSession();
         return PortLost();
     }
@@ -119,8 +118,7 @@ ExitCode SerialBoard::BeginSession()
 
 void SerialBoard::EndSession()
 {
-    m_link.SendStop();
-    m_link.StopReader();
+    m_link.Stop();
 }
 
 bool SerialBoard::AwaitReply(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr auto kPollPause = std::chrono::milliseconds(5);
+// The controller needs the bus quiet for a moment around a channel switch.
+constexpr auto kChannelSwitchPause = std::chrono::milliseconds(30);
 
 } // namespace
 
@@ -33,6 +35,17 @@ bool HidSessionLink::SetChannel(int32_t channel)
     if (!m_controller.SetChannel(channel))
         return false;
     m_channel = channel;
+    return true;
+}
+
+bool HidSessionLink::SelectChannel(int32_t channel)
+{
+    StopPolling();
+    std::this_thread::sleep_for(kChannelSwitchPause);
+    if (!SetChannel(channel))
+        return false;
+    std::this_thread::sleep_for(kChannelSwitchPause);
+    StartPolling();
     return true;
 }
 

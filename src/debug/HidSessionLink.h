@@ -5,6 +5,7 @@
 #include "debug/LinkWatch.h"
 #include "debug/SampleClock.h"
 #include "debug/SampleFeed.h"
+#include "debug/SessionLink.h"
 #include "debug/TouchController.h"
 #include "device/UsbMassStorage.h"
 
@@ -13,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-class HidSessionLink : private CommandLink {
+class HidSessionLink : public SessionLink, private CommandLink {
 public:
     // Told once, on the poll thread, when the polls mean the bridge is gone; the poll has ended.
     using LostReceiver = std::function<void()>;
@@ -43,6 +44,11 @@ public:
     bool StartPolling();
     void StopPolling();
     bool Polling() const { return m_pollThread.joinable(); }
+
+    // The session face: polling on and off, and a channel switch with the poll stopped.
+    bool Start() override { return StartPolling(); }
+    void Stop() override { StopPolling(); }
+    bool SelectChannel(int32_t channel) override;
 
     // The bridge exchanges behind the controller.
     bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,

@@ -61,6 +61,18 @@ bool SerialSessionLink::SendChannelParameters(int index, int32_t mapping, int32_
     return sent;
 }
 
+bool SerialSessionLink::Start()
+{
+    StartReader();
+    return SendStart();
+}
+
+void SerialSessionLink::Stop()
+{
+    SendStop();
+    StopReader();
+}
+
 bool SerialSessionLink::SelectChannel(int32_t channel)
 {
     m_port.StopReader();

@@ -4,6 +4,7 @@
 // (handed to the owner) and time-stamped samples (published on the sample feed).
 #include "debug/SampleClock.h"
 #include "debug/SampleFeed.h"
+#include "debug/SessionLink.h"
 #include "device/SerialFrame.h"
 #include "device/SerialPort.h"
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <string>
 
-class SerialSessionLink : private DeviceFrameHandler {
+class SerialSessionLink : public SessionLink, private DeviceFrameHandler {
 public:
     // The board keeps each parameter frame only 30 ms after the previous one.
     static constexpr std::chrono::milliseconds kParamFramePause{30};
@@ -52,9 +53,12 @@ public:
     // One channel's parameter frame, then the pause the board needs before the next frame.
     bool SendChannelParameters(int index, int32_t mapping, int32_t threshold);
     bool SendParametersDone() { return Send(MakeParamDoneFrame()); }
-    // Switches the streamed channel (1-based) with the reader stopped, and drops the samples of the
-    // old channel that were still on the line.
-    bool SelectChannel(int32_t channel);
+    // The session face: the reader and the start frame, the stop frame and the reader stopped (the
+    // port stays open), and a channel switch with the reader stopped that drops the samples of the
+    // old channel still on the line.
+    bool Start() override;
+    void Stop() override;
+    bool SelectChannel(int32_t channel) override;
 
 private:
     bool Send(const SerialFrame& frame);

@@ -188,6 +188,13 @@ void MainFrame::UseHidBackend(std::shared_ptr<HidBackend> backend)
     m_hidLink.SetBackend(std::move(backend));
 }
 
+SessionLink& MainFrame::ChosenLink()
+{
+    if (m_useUsbLink)
+        return m_hidLink;
+    return m_serialLink;
+}
+
 void MainFrame::OnUsbSelected(wxCommandEvent&)
 {
     m_useUsbLink = true;

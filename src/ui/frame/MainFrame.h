@@ -156,6 +156,9 @@ private:
     void ShowChannelMapping(int row);
     void ShowChannelThreshold(int row);
 
+    // The one place where the selected link is chosen.
+    SessionLink& ChosenLink();
+
     // Session steps.
     void StartHidSession();
     void StopHidSession();
