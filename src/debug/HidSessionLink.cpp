@@ -38,6 +38,12 @@ bool HidSessionLink::SetChannel(int32_t channel)
     return true;
 }
 
+bool HidSessionLink::Start()
+{
+    m_clock.Restart();
+    return StartPolling();
+}
+
 bool HidSessionLink::SelectChannel(int32_t channel)
 {
     StopPolling();
@@ -66,7 +72,6 @@ bool HidSessionLink::StartPolling()
     if (m_pollThread.joinable())
         return false;
     m_pollStopRequested = false;
-    m_clock.Restart();
     m_pollThread = std::thread(&HidSessionLink::Poll, this);
     return true;
 }

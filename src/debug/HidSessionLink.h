@@ -40,13 +40,11 @@ public:
 
     // One sample exchange: a reply is published on the feed.
     ReadResult ReadSample();
-    // The poll thread: a sample every 5 ms until stopped or lost. False while one runs.
-    bool StartPolling();
-    void StopPolling();
     bool Polling() const { return m_pollThread.joinable(); }
 
-    // The session face: polling on and off, and a channel switch with the poll stopped.
-    bool Start() override { return StartPolling(); }
+    // The session face: polling on (the time stamps start again) and off, and a channel switch
+    // with the poll stopped.
+    bool Start() override;
     void Stop() override { StopPolling(); }
     bool SelectChannel(int32_t channel) override;
 
@@ -59,6 +57,9 @@ public:
                                 uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
 
 private:
+    // The poll thread: a sample every 5 ms until stopped or lost. False while one runs.
+    bool StartPolling();
+    void StopPolling();
     void Poll();
 
     UsbMassStorage m_bridge;

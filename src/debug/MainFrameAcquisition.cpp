@@ -17,12 +17,12 @@ constexpr uint32_t kIndicatorDelayTicks = 50;
 
 bool MainFrame::StartPollThread()
 {
-    return m_hidLink.StartPolling();
+    return m_hidLink.Start();
 }
 
 void MainFrame::StopPollThread()
 {
-    m_hidLink.StopPolling();
+    m_hidLink.Stop();
 }
 
 bool MainFrame::StartChartThread()
