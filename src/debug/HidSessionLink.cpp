@@ -92,7 +92,7 @@ void HidSessionLink::Poll()
         switch (watch.Record(ReadSample(), LinkWatch::Clock::now())) {
         case LinkWatch::Verdict::FirstFailure:
             // Quiet polls: one message for a run of failures, not one every 5 ms.
-            m_status.ReportStatus(ReadSampleFailureText(), true);
+            m_status.ReportFailure({FailedStep::ReadSample});
             break;
         case LinkWatch::Verdict::Lost:
             // The owner ends the session and joins this thread; nothing more to poll.

@@ -35,11 +35,34 @@ public:
     }
 };
 
+// A failed controller step as a code with its arguments; the words are chosen where it is shown.
+enum class FailedStep {
+    EnterDebug,
+    ExitDebug,
+    GetChannel,
+    GetParameter,
+    SetChannel,
+    SetParameter1,
+    ReadSample,
+    ThresholdRange,  // of channel (1-based): outside 30..255
+};
+struct CommandFailure {
+    FailedStep step = FailedStep::EnterDebug;
+    unsigned statusCode = 0;  // the board's status byte; 0 when the exchange itself failed
+    bool lineBreak = false;   // the status variant puts the sentence on a line of its own
+    int channel = 0;
+};
+
+// The whole message in the controller's own words (English, the range message in Chinese).
+std::string DescribeFailure(const CommandFailure& failure);
+
 // Where a failed command puts its message (UTF-8). error is true for every command failure.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
     virtual void ReportStatus(const std::string& text, bool error) = 0;
+    // A failure of the controller; a sink that has no words of its own takes the controller's.
+    virtual void ReportFailure(const CommandFailure& failure) { ReportStatus(DescribeFailure(failure), true); }
 };
 
 // " Error Code: 07. Enter the debug failed." and the variant with a line break before the sentence.

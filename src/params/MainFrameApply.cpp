@@ -44,7 +44,7 @@ void MainFrame::SendParametersUart()
     for (int i = 0; i < sendable; ++i)
         m_serialLink.SendChannelParameters(i, m_channelMap[i], m_threshold[i]);
     if (!check.Passed()) {
-        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
         return;
     }
     m_serialLink.SendParametersDone();

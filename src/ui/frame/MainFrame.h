@@ -203,8 +203,9 @@ private:
     bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
-    // StatusSink face.
+    // StatusSink face: the controller's failures are worded by the window's own table.
     void ReportStatus(const std::string& text, bool error) override;
+    void ReportFailure(const CommandFailure& failure) override;
     // What the serial link hands over from the reader thread.
     void OnChannelSettings(const ChannelSettingsFrame& frame);
     void OnChannelCount(const ChannelCountFrame& frame);
