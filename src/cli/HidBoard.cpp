@@ -129,7 +129,7 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
         if (progress.Done())
             return ExitCode::Ok;
         if (m_link.ReadSample() != ReadResult::Data) {
-            m_reporter.ReportStatus(ReadSampleFailureText(), true);
+            m_reporter.ReportFailure({FailedStep::ReadSample});
             return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
         }
         SampleRecord record = m_polled;

@@ -192,11 +192,6 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
     return true;
 }
 
-std::string ReadSampleFailureText()
-{
-    return DescribeFailure({FailedStep::ReadSample});
-}
-
 bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
 {
     if (ReadSampleQuietly(touchMask, sample) == ReadResult::Data)

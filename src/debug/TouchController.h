@@ -69,9 +69,6 @@ public:
 std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
 // "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
 std::string FormatThresholdRangeError(int channelNumber);
-// " Error Code: 00. Set the channel failed.", what a failed sample read shows.
-std::string ReadSampleFailureText();
-
 class TouchController {
 public:
     TouchController(CommandLink& link, StatusSink& status);
