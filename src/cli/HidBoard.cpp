@@ -17,21 +17,11 @@ constexpr auto kPollPause = std::chrono::milliseconds(5);
 } // namespace
 
 HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridge, Reporter& reporter)
-    : m_link(std::move(backend)), m_bridge(bridge), m_reporter(reporter), m_controller(*this, reporter)
+    : m_bridge(bridge), m_reporter(reporter), m_link(std::move(backend), m_feed, reporter),
+      m_controller(m_link.Controller())
 {
     m_link.SelectBridge(bridge);
-}
-
-bool HidBoard::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                          uint8_t* data, uint8_t auxByte, uint32_t auxWord)
-{
-    return m_link.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
-}
-
-bool HidBoard::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                           const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
-{
-    return m_link.WriteCommand(opcode, argument, address, length, data, auxByte, auxWord);
+    m_feed.Subscribe(*this);
 }
 
 ExitCode HidBoard::Enter()
@@ -65,7 +55,7 @@ ExitCode HidBoard::ReadTable(BoardTable& table)
 
 ExitCode HidBoard::ReadChannels(BoardTable& table)
 {
-    if (!m_controller.GetChannel(table.count, table.current))
+    if (!m_link.GetChannel(table.count, table.current))
         return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
     WarnIfCapped(m_controller.ReportedChannelCount(), m_reporter);
     return ExitCode::Ok;
@@ -133,7 +123,7 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
                                                         ": the board has " + std::to_string(table.count) +
                                                         " channels");
         }
-        if (!m_controller.SetChannel(request.channel))
+        if (!m_link.SetChannel(request.channel))
             return m_reporter.Fail(ExitCode::Device, "the board did not switch channels");
         table.current = request.channel;
     }
@@ -143,11 +133,12 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
         // A sample read after the time is up or the stop is not part of the stream.
         if (progress.Done())
             return ExitCode::Ok;
-        SampleRecord record;
-        if (!m_controller.ReadSample(record.touchMask, record.sample))
+        if (m_link.ReadSample() != ReadResult::Data) {
+            m_reporter.ReportFailure({FailedStep::ReadSample});
             return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
+        }
+        SampleRecord record = m_polled;
         record.timeMs = progress.ElapsedMs();
-        record.channel = table.current;
         if (!sink.Put(record))
             return ExitCode::File;
         progress.Counted();

@@ -1,12 +1,12 @@
 #pragma once
-// A board behind the HID bridge, driven by the controller commands the window uses.
+// A board behind the HID bridge, through the window's HID session link and its controller commands.
 #include "cli/Board.h"
-#include "device/UsbMassStorage.h"
+#include "debug/HidSessionLink.h"
 
 #include <memory>
 #include <string>
 
-class HidBoard : public Board, private CommandLink {
+class HidBoard : public Board, private SampleConsumer {
 public:
     // bridge: serial number or path of the bridge to bind; empty takes the first found.
     HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridge, Reporter& reporter);
@@ -16,10 +16,8 @@ public:
     ExitCode Stream(const StreamRequest& request, SampleSink& sink) override;
 
 private:
-    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
-    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    // The stream polls on its own thread; the link publishes each sample here first.
+    void OnSample(const SampleRecord& record) override { m_polled = record; }
 
     // Finds the bridge and puts the controller into debug mode.
     ExitCode Enter();
@@ -32,8 +30,10 @@ private:
     ExitCode ApplyInSession(const BoardTable& table);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
 
-    UsbMassStorage m_link;
     std::string m_bridge;
     Reporter& m_reporter;
-    TouchController m_controller;
+    SampleFeed m_feed;
+    SampleRecord m_polled;
+    HidSessionLink m_link;
+    TouchController& m_controller;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-// The board keeps each parameter frame only 30 ms after the previous one, as in the window.
-constexpr auto kParamFramePause = std::chrono::milliseconds(30);
 // After the table, a sample frame names the streamed channel; the board sends one every 5 ms.
 constexpr auto kCurrentChannelGrace = std::chrono::milliseconds(300);
 constexpr auto kStreamWake = std::chrono::milliseconds(50);
@@ -24,16 +22,18 @@ bool StopRaised(const std::atomic<bool>* stop)
 } // namespace
 
 SerialBoard::SerialBoard(std::string device, int baud, Reporter& reporter)
-    : m_device(std::move(device)), m_baud(baud), m_reporter(reporter)
+    : m_device(std::move(device)), m_baud(baud), m_reporter(reporter),
+      m_link(m_feed, {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
+                      [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
+                      nullptr,
+                      [this] { OnLost(); }})
 {
-    m_port.SetReceivers([this](const uint8_t* data, size_t size) { m_recognizer.Feed(data, size, *this); },
-                        [this] { OnLost(); });
+    m_feed.Subscribe(*this);
 }
 
 SerialBoard::~SerialBoard()
 {
-    m_port.StopReader();
-    m_port.Close();
+    m_link.Close();
 }
 
 void SerialBoard::OnChannelSettings(const ChannelSettingsFrame& frame)
@@ -57,15 +57,15 @@ void SerialBoard::OnChannelCount(const ChannelCountFrame& frame)
     m_changed.notify_all();
 }
 
-void SerialBoard::OnSample(const SampleFrame& frame)
+void SerialBoard::OnSample(const SampleRecord& record)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_table.current = frame.channelIndex + 1;
+    m_table.current = record.channel;
     if (m_samples.size() == kMaxQueuedSamples) {
         m_samples.pop_front();
         ++m_droppedSamples;
     }
-    m_samples.push_back({Clock::now(), frame});
+    m_samples.push_back({Clock::now(), record});
     m_changed.notify_all();
 }
 
@@ -78,20 +78,13 @@ void SerialBoard::OnLost()
 
 ExitCode SerialBoard::EnsureOpen()
 {
-    if (m_port.IsOpen())
+    if (m_link.IsOpen())
         return ExitCode::Ok;
-    if (!m_port.Open(m_device, m_baud, 'N', 8, 1)) {
+    if (!m_link.Open(m_device, m_baud)) {
         return m_reporter.Fail(ExitCode::Device, "cannot open serial port " + m_device + " at " +
                                                      std::to_string(m_baud) + " baud");
     }
     return ExitCode::Ok;
-}
-
-bool SerialBoard::Send(const SerialFrame& frame)
-{
-    uint8_t bytes[kMaxFrameBytes];
-    const size_t size = EncodeSerialFrame(frame, bytes);
-    return m_port.Write(bytes, size);
 }
 
 ExitCode SerialBoard::PortLost()
@@ -111,14 +104,12 @@ ExitCode SerialBoard::BeginSession()
         m_samples.clear();
         m_droppedSamples = 0;
     }
-    m_recognizer.Reset();
     const ExitCode opened = EnsureOpen();
     if (opened != ExitCode::Ok)
         return opened;
-    // Frames an earlier session left unread must not be taken for this one's table.
-    m_port.PurgeInput();
-    m_port.StartReader();
-    if (!Send(MakeStartFrame())) {
+    // Frames an earlier session left unread must not be taken for this one's table: the link
+    // drops them as it starts its reader.
+    if (!m_link.Start()) {
         EndSession();
         return PortLost();
     }
@@ -127,8 +118,7 @@ ExitCode SerialBoard::BeginSession()
 
 void SerialBoard::EndSession()
 {
-    Send(MakeStopFrame());
-    m_port.StopReader();
+    m_link.Stop();
 }
 
 bool SerialBoard::AwaitReply(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
@@ -189,16 +179,14 @@ ExitCode SerialBoard::ApplyTable(const BoardTable& table)
     const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
     if (fits != ExitCode::Ok)
         return fits;
-    // The pause also follows the stop frame that ended the read's session.
+    // The board takes the first parameter frame only a while after the stop frame that ended the
+    // read's session; the link pauses after each frame.
+    std::this_thread::sleep_for(SerialSessionLink::kParamFramePause);
     for (int i = 0; i < table.count; ++i) {
-        const auto frame = MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(table.mapping[i]),
-                                                 static_cast<uint16_t>(table.threshold[i]));
-        std::this_thread::sleep_for(kParamFramePause);
-        if (!Send(frame))
+        if (!m_link.SendChannelParameters(i, table.mapping[i], table.threshold[i]))
             return PortLost();
     }
-    std::this_thread::sleep_for(kParamFramePause);
-    return Send(MakeParamDoneFrame()) ? ExitCode::Ok : PortLost();
+    return m_link.SendParametersDone() ? ExitCode::Ok : PortLost();
 }
 
 ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)
@@ -226,7 +214,7 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
                                                         ": the board has " + std::to_string(table.count) +
                                                         " channels");
         }
-        if (!Send(MakeSelectChannelFrame(static_cast<uint16_t>(request.channel - 1))))
+        if (!m_link.SelectChannel(request.channel))
             return PortLost();
     }
     {
@@ -246,17 +234,15 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
         }
         for (const TimedSample& timed : batch) {
             progress.Heard();
-            const int channel = timed.frame.channelIndex + 1;
+            const int channel = timed.record.channel;
             // Frames already on the line when the channel changed belong to the old channel.
             if (request.channel > 0 && channel != request.channel)
                 continue;
             if (progress.Done())
                 break;
-            SampleRecord record;
+            SampleRecord record = timed.record;
+            // The stream's clock starts after the table and the switch, not with the link's reader.
             record.timeMs = progress.ElapsedMsAt(timed.arrived);
-            record.channel = channel;
-            record.sample = timed.frame.sample;
-            record.touchMask = timed.frame.touchMask;
             if (!sink.Put(record))
                 return ExitCode::File;
             progress.Counted();

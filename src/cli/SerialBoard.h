@@ -1,8 +1,8 @@
 #pragma once
-// A board on a serial port: the session frames of the window, with the reader thread's frames
-// collected here until the command has what it waits for.
+// A board on a serial port, through the window's serial session link: the table frames and samples
+// the link hands over on its reader thread are collected here until the command has what it waits for.
 #include "cli/Board.h"
-#include "device/SerialPort.h"
+#include "debug/SerialSessionLink.h"
 
 #include <bitset>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-class SerialBoard : public Board, private DeviceFrameHandler {
+class SerialBoard : public Board, private SampleConsumer {
 public:
     SerialBoard(std::string device, int baud, Reporter& reporter);
     ~SerialBoard() override;
@@ -25,20 +25,18 @@ private:
     using Clock = std::chrono::steady_clock;
     struct TimedSample {
         Clock::time_point arrived;
-        SampleFrame frame;
+        SampleRecord record;
     };
 
     // Reader thread.
-    void OnChannelSettings(const ChannelSettingsFrame& frame) override;
-    void OnChannelCount(const ChannelCountFrame& frame) override;
-    void OnSample(const SampleFrame& frame) override;
+    void OnChannelSettings(const ChannelSettingsFrame& frame);
+    void OnChannelCount(const ChannelCountFrame& frame);
+    void OnSample(const SampleRecord& record) override;
     void OnLost();
 
     // The port stays open from the first use to the end: reopening it would purge frames the
     // board has not taken yet (a verify read right after an apply).
     ExitCode EnsureOpen();
-    // The frame's bytes through a write that says when the port is gone.
-    bool Send(const SerialFrame& frame);
     ExitCode PortLost();
     // Starts the reader and asks the board to stream.
     ExitCode BeginSession();
@@ -56,8 +54,7 @@ private:
     const std::string m_device;
     const int m_baud;
     Reporter& m_reporter;
-    SerialPort m_port;
-    SerialFrameRecognizer m_recognizer;  // reader thread only
+    SampleFeed m_feed;
 
     std::mutex m_lock;  // guards the members below
     std::condition_variable m_changed;
@@ -68,4 +65,6 @@ private:
     bool m_lost = false;
     std::deque<TimedSample> m_samples;
     uint64_t m_droppedSamples = 0;
+
+    SerialSessionLink m_link;  // last: its reader stops before what it delivers to goes
 };

@@ -1,11 +1,13 @@
 #include "debug/LinkWatch.h"
 
-LinkWatch::Verdict LinkWatch::Record(bool answered, Clock::time_point now)
+LinkWatch::Verdict LinkWatch::Record(ReadResult poll, Clock::time_point now)
 {
-    if (answered) {
+    if (poll == ReadResult::Data) {
         m_failures = 0;
         return Verdict::Alive;
     }
+    if (poll == ReadResult::Gone)
+        return Verdict::Lost;
     if (m_failures++ == 0) {
         m_firstFailureAt = now;
         return Verdict::FirstFailure;

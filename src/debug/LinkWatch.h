@@ -1,7 +1,10 @@
 #pragma once
-// Watches the sample polls of a HID session. A pulled bridge or a board that stopped answering
-// fails every poll; the operator hears of the first failure of a run, and a run that lasts a few
-// hundred milliseconds means the link is lost, so the session ends as a serial hang-up ends it.
+// Watches the sample polls of a HID session: the one place that decides when failed polls mean
+// the link is lost. A bridge the system reports gone is lost at once, as a serial hang-up is; a
+// board that stopped answering fails every poll by time-out; the operator hears of the first
+// failure of a run, and a run that lasts a few hundred milliseconds means the link is lost too.
+#include "device/ReadResult.h"
+
 #include <chrono>
 
 class LinkWatch {
@@ -18,7 +21,7 @@ public:
         Lost,         // the run has lasted long enough: the link is gone
     };
 
-    Verdict Record(bool answered, Clock::time_point now);
+    Verdict Record(ReadResult poll, Clock::time_point now);
 
 private:
     int m_failures = 0;

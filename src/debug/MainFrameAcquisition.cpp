@@ -2,7 +2,6 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
-#include "debug/LinkWatch.h"
 
 #include <wx/button.h>
 
@@ -10,7 +9,6 @@
 
 namespace {
 
-constexpr auto kPollPause = std::chrono::milliseconds(5);
 constexpr auto kChartTickPause = std::chrono::milliseconds(20);
 // The indicators follow the touch mask from the 52nd tick of a session on (about a second).
 constexpr uint32_t kIndicatorDelayTicks = 50;
@@ -19,39 +17,12 @@ constexpr uint32_t kIndicatorDelayTicks = 50;
 
 bool MainFrame::StartPollThread()
 {
-    if (m_pollThread.joinable())
-        return false;
-    pollStopRequested = false;
-    m_pollThread = std::thread(&MainFrame::PollThread, this);
-    return true;
+    return m_hidLink.Start();
 }
 
 void MainFrame::StopPollThread()
 {
-    if (!m_pollThread.joinable())
-        return;
-    pollStopRequested = true;
-    m_pollThread.join();
-}
-
-void MainFrame::PollThread()
-{
-    LinkWatch watch;
-    while (!pollStopRequested) {
-        std::this_thread::sleep_for(kPollPause);
-        switch (watch.Record(ReadSample(), LinkWatch::Clock::now())) {
-        case LinkWatch::Verdict::FirstFailure:
-            ReportStatus(ReadSampleFailureText(), true);
-            break;
-        case LinkWatch::Verdict::Lost:
-            // The GUI thread ends the session and joins this thread; nothing more to poll.
-            CallAfterInSession([this] { OnBridgeLost(); });
-            return;
-        case LinkWatch::Verdict::Alive:
-        case LinkWatch::Verdict::Failing:
-            break;
-        }
-    }
+    m_hidLink.Stop();
 }
 
 bool MainFrame::StartChartThread()
@@ -99,7 +70,7 @@ void MainFrame::ChartTick()
 
 void MainFrame::ParseSerialInput(const uint8_t* data, size_t size)
 {
-    m_frameRecognizer.Feed(data, size, *this);
+    m_serialLink.Feed(data, size);
 }
 
 void MainFrame::OnChannelSettings(const ChannelSettingsFrame& frame)
@@ -116,11 +87,10 @@ void MainFrame::OnChannelCount(const ChannelCountFrame& frame)
         CallAfter(&MainFrame::ApplyTableFromWire);
 }
 
-void MainFrame::OnSample(const SampleFrame& frame)
+void MainFrame::OnStreamedChannel(int32_t channel)
 {
     SerialFrameHeard();
-    m_currentChannel = frame.channelIndex + 1;
-    RecordSampleRecord(frame.touchMask, frame.sample, serialBatchCount);
+    m_currentChannel = channel;
 }
 
 void MainFrame::ApplyTableFromWire()
@@ -148,13 +118,6 @@ void MainFrame::ApplyTableFromWire()
     SetChannelRowsEnabled(m_channelCount, true);
 }
 
-void MainFrame::RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount)
-{
-    m_touchMask = touchMask;
-    RecordSample(sample, m_sampleBatch, batchCount,
-                 [this](const int16_t* samples, size_t count) { AddSamples(samples, count); });
-}
-
 void MainFrame::AddSamples(const int16_t* samples, size_t count)
 {
     double x = 0.0;
@@ -172,7 +135,7 @@ void MainFrame::AppendPoint(const PlotPoint& point, size_t series)
 
 void MainFrame::UpdateTouchIndicators()
 {
-    const uint16_t touchMask = m_touchMask;
+    const uint16_t touchMask = m_chartInput.TouchMask();
     const int32_t currentIndex = m_currentChannel - 1;
     const int count = std::min<int>(m_channelCount, kChannelRows);
     for (int i = 0; i < count; ++i) {

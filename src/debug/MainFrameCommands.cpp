@@ -1,46 +1,42 @@
-// The controller commands as the window's operations: the model is the window's channel table.
+// The controller commands as the window's operations, carried by the HID session link: the model is
+// the window's channel table.
 #include "MainFrame.h"
 
 bool MainFrame::EnterDebug()
 {
-    return m_controller.EnterDebug();
+    return m_hidLink.Controller().EnterDebug();
 }
 
 bool MainFrame::ExitDebug()
 {
-    return m_controller.ExitDebug();
+    return m_hidLink.Controller().ExitDebug();
 }
 
 bool MainFrame::GetChannel()
 {
     int32_t currentChannel = m_currentChannel;
-    const bool ok = m_controller.GetChannel(m_channelCount, currentChannel);
+    const bool ok = m_hidLink.GetChannel(m_channelCount, currentChannel);
     m_currentChannel = currentChannel;
     return ok;
 }
 
 bool MainFrame::GetParameter()
 {
-    return m_controller.GetParameter(m_channelCount, m_channelMap, m_threshold);
+    return m_hidLink.Controller().GetParameter(m_channelCount, m_channelMap, m_threshold);
 }
 
 bool MainFrame::SetChannel()
 {
-    return m_controller.SetChannel(m_currentChannel);
+    return m_hidLink.SetChannel(m_currentChannel);
 }
 
 bool MainFrame::SetParameter1()
 {
-    return m_controller.SetParameter1(m_channelCount, m_channelMap, m_threshold);
+    return m_hidLink.Controller().SetParameter1(m_channelCount, m_channelMap, m_threshold);
 }
 
-bool MainFrame::ReadSample()
+ReadResult MainFrame::ReadSample()
 {
-    uint16_t touchMask = 0;
-    int16_t sample = 0;
     // Quiet: the poll loop shows the first failure of a run, not one message every 5 ms.
-    if (!m_controller.ReadSampleQuietly(touchMask, sample))
-        return false;
-    RecordSampleRecord(touchMask, sample, hidBatchCount);
-    return true;
+    return m_hidLink.ReadSample();
 }

@@ -92,8 +92,6 @@ void MainFrame::StartSerialSession()
 {
     if (!OpenSerialFromUi())
         return;
-    // Bytes carried from an earlier session belong to no frame of this one.
-    m_frameRecognizer.Reset();
     m_firstFrame.Start();
     m_serialLink.StartReader();
     ShowSessionControls(true);
@@ -185,7 +183,7 @@ bool MainFrame::OpenSerialFromUi()
     }
     RefreshPortChoice();
     const std::string port = ChosenPortDevice();
-    if (port.empty() || !m_serialLink.Open(port, baudRate, 'N', 8, 1)) {
+    if (port.empty() || !m_serialLink.Open(port, baudRate)) {
         ReportStatus(Tr(">> 打开串口失败！"), false);
         return false;
     }
@@ -194,10 +192,10 @@ bool MainFrame::OpenSerialFromUi()
 
 void MainFrame::SendSerialStart()
 {
-    m_serialLink.SendFrame(MakeStartFrame());
+    m_serialLink.SendStart();
 }
 
 void MainFrame::SendSerialStop()
 {
-    m_serialLink.SendFrame(MakeStopFrame());
+    m_serialLink.SendStop();
 }

@@ -24,9 +24,8 @@ constexpr bool IsSampleSpike(int sample)
 constexpr uint8_t kBatchSize = 5;
 constexpr size_t kBatchCapacity = 110;
 
-// Sample-record step for one path: replaces a spike outside -249..249 by the batch's latest
-// sample, hands the batch of five on when the sixth sample arrives, then keeps the new sample.
-// batch is shared by both paths, count is the path's own fill counter.
+// Sample-record step: replaces a spike outside -249..249 by the batch's latest sample, hands the
+// batch of five on when the sixth sample arrives, then keeps the new sample.
 void RecordSample(int16_t sample, std::array<int16_t, kBatchCapacity>& batch, uint8_t& count,
                   const std::function<void(const int16_t* samples, size_t count)>& handOn);
 

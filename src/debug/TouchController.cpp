@@ -25,15 +25,6 @@ constexpr uint8_t kSignature1 = 0x56;
 constexpr int kBytesPerChannel = 2;
 constexpr int kParameterBlockSize = kChannelRows * kBytesPerChannel;
 
-const char* const kEnterDebugFailed = " Enter the debug failed.";
-const char* const kExitDebugFailed = " Exit the debug failed.";
-const char* const kGetChannelFailed = " Get the channel failed.";
-const char* const kGetParameterFailed = " Get the Parameter failed.";
-const char* const kSetChannelFailed = " Set the channel failed.";
-const char* const kSetParameter1Failed = " Set the parameter 1 failed.";
-// A failed sample read is reported with the channel-change text.
-const char* const kReadSampleFailed = kSetChannelFailed;
-
 // The controller needs these pauses before it takes the next command.
 constexpr auto kAfterEnterDebug = std::chrono::milliseconds(50);
 constexpr auto kAfterSetChannel = std::chrono::milliseconds(30);
@@ -42,6 +33,30 @@ constexpr auto kAfterSetChannel = std::chrono::milliseconds(30);
 int BlockChannels(int channelCount)
 {
     return std::clamp(channelCount, 0, kChannelRows);
+}
+
+// The sentence of a step, as in " Error Code: 00. Enter the debug failed."
+const char* FailedStepText(FailedStep step)
+{
+    switch (step) {
+    case FailedStep::EnterDebug:
+        return " Enter the debug failed.";
+    case FailedStep::ExitDebug:
+        return " Exit the debug failed.";
+    case FailedStep::GetChannel:
+        return " Get the channel failed.";
+    case FailedStep::GetParameter:
+        return " Get the Parameter failed.";
+    // A failed sample read is reported with the channel-change text.
+    case FailedStep::SetChannel:
+    case FailedStep::ReadSample:
+        return " Set the channel failed.";
+    case FailedStep::SetParameter1:
+        return " Set the parameter 1 failed.";
+    case FailedStep::ThresholdRange:
+        break;
+    }
+    return "";
 }
 
 } // namespace
@@ -62,6 +77,13 @@ std::string FormatThresholdRangeError(int channelNumber)
     return "通道" + std::to_string(channelNumber) + " : 触发阈值参数错误，请检查数值范围: 30~250！";
 }
 
+std::string DescribeFailure(const CommandFailure& failure)
+{
+    if (failure.step == FailedStep::ThresholdRange)
+        return FormatThresholdRangeError(failure.channel);
+    return FormatCommandError(failure.statusCode, FailedStepText(failure.step), failure.lineBreak);
+}
+
 TouchController::TouchController(CommandLink& link, StatusSink& status)
     : m_link(link), m_status(status)
 {
@@ -71,16 +93,16 @@ bool TouchController::EnterDebug()
 {
     uint8_t buffer[2] = {};
     if (!m_link.DeviceWrite(kOpEnterDebug, 0, 0, sizeof buffer, buffer, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
+        m_status.ReportFailure({FailedStep::EnterDebug});
         return false;
     }
     // A board that is silent or answers late gives no status: as much a refusal as a bad one.
     if (!m_link.DeviceRead(kOpReadStatus, 0, 0, sizeof buffer, buffer, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kEnterDebugFailed), true);
+        m_status.ReportFailure({FailedStep::EnterDebug});
         return false;
     }
     if (buffer[0] != 0) {
-        m_status.ReportStatus(FormatCommandError(buffer[0], kEnterDebugFailed, true), true);
+        m_status.ReportFailure({FailedStep::EnterDebug, buffer[0], true});
         return false;
     }
     std::this_thread::sleep_for(kAfterEnterDebug);
@@ -91,7 +113,7 @@ bool TouchController::ExitDebug()
 {
     const uint8_t payload[2] = {};
     if (!m_link.DeviceWrite(kOpExitDebug, 0, 0, sizeof payload, payload, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kExitDebugFailed), true);
+        m_status.ReportFailure({FailedStep::ExitDebug});
         return false;
     }
     return true;
@@ -101,13 +123,13 @@ bool TouchController::GetChannel(int8_t& channelCount, int32_t& currentChannel)
 {
     uint8_t reply[6] = {};
     if (!m_link.DeviceRead(kOpGetChannel, 0, 0, 4, reply, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
+        m_status.ReportFailure({FailedStep::GetChannel});
         return false;
     }
     if (reply[0] != kSignature0 || reply[1] != kSignature1) {
         // Not the touch controller's answer: nothing in it can be trusted.
         channelCount = 0;
-        m_status.ReportStatus(FormatCommandError(0, kGetChannelFailed), true);
+        m_status.ReportFailure({FailedStep::GetChannel});
         return false;
     }
     m_reportedChannelCount = reply[2];
@@ -124,7 +146,7 @@ bool TouchController::GetParameter(int8_t channelCount, ChannelValues& channelMa
     uint8_t reply[kParameterBlockSize] = {};
     if (!m_link.DeviceRead(kOpGetParameter, 0, kParameterAddress,
                            static_cast<uint16_t>(count * kBytesPerChannel), reply, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kGetParameterFailed), true);
+        m_status.ReportFailure({FailedStep::GetParameter});
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -140,7 +162,7 @@ bool TouchController::SetChannel(int32_t currentChannel)
     // The controller counts channels from 0; the index travels in the argument field.
     const auto index = static_cast<uint16_t>(currentChannel - 1);
     if (!m_link.DeviceWrite(kOpSetChannel, index, 0, sizeof payload, payload, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kSetChannelFailed), true);
+        m_status.ReportFailure({FailedStep::SetChannel});
         return false;
     }
     std::this_thread::sleep_for(kAfterSetChannel);
@@ -153,7 +175,7 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
     const int count = BlockChannels(channelCount);
     const TableCheck check = CheckChannelTable(TableUse::Apply, count, channelMap, threshold);
     if (!check.Passed()) {
-        m_status.ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        m_status.ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
         return false;
     }
     // The firmware keeps one byte for each value.
@@ -164,31 +186,27 @@ bool TouchController::SetParameter1(int8_t channelCount, const ChannelValues& ch
     }
     if (!m_link.DeviceWrite(kOpSetParameter1, 0, kParameterAddress,
                             static_cast<uint16_t>(count * kBytesPerChannel), payload, 0, 0)) {
-        m_status.ReportStatus(FormatCommandError(0, kSetParameter1Failed), true);
+        m_status.ReportFailure({FailedStep::SetParameter1});
         return false;
     }
     return true;
 }
 
-std::string ReadSampleFailureText()
-{
-    return FormatCommandError(0, kReadSampleFailed);
-}
-
 bool TouchController::ReadSample(uint16_t& touchMask, int16_t& sample)
 {
-    if (ReadSampleQuietly(touchMask, sample))
+    if (ReadSampleQuietly(touchMask, sample) == ReadResult::Data)
         return true;
-    m_status.ReportStatus(ReadSampleFailureText(), true);
+    m_status.ReportFailure({FailedStep::ReadSample});
     return false;
 }
 
-bool TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
+ReadResult TouchController::ReadSampleQuietly(uint16_t& touchMask, int16_t& sample)
 {
     uint8_t reply[4] = {};
-    if (!m_link.DeviceRead(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0))
-        return false;
+    const ReadResult result = m_link.DeviceReadResult(kOpReadSample, 0, 0, sizeof reply, reply, 0, 0);
+    if (result != ReadResult::Data)
+        return result;
     touchMask = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     sample = static_cast<int16_t>(static_cast<uint16_t>(reply[2] * 256 + reply[3]));
-    return true;
+    return ReadResult::Data;
 }

@@ -2,6 +2,8 @@
 // The commands the touch controller understands over the HID bridge: what each sends, how its reply
 // is read into the channel model, and the words shown when it fails. Window-free, so the window and
 // the command-line tool share it.
+#include "device/ReadResult.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,22 +25,50 @@ public:
                             uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
     virtual bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                              const uint8_t* data, uint8_t auxByte, uint32_t auxWord) = 0;
+    // The read with its three outcomes; a link that cannot tell a gone device from a silent one
+    // reports every failure as a time-out.
+    virtual ReadResult DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                        uint8_t* data, uint8_t auxByte, uint32_t auxWord)
+    {
+        return DeviceRead(opcode, argument, address, length, data, auxByte, auxWord) ? ReadResult::Data
+                                                                                     : ReadResult::TimedOut;
+    }
 };
+
+// A failed controller step as a code with its arguments; the words are chosen where it is shown.
+enum class FailedStep {
+    EnterDebug,
+    ExitDebug,
+    GetChannel,
+    GetParameter,
+    SetChannel,
+    SetParameter1,
+    ReadSample,
+    ThresholdRange,  // of channel (1-based): outside 30..255
+};
+struct CommandFailure {
+    FailedStep step = FailedStep::EnterDebug;
+    unsigned statusCode = 0;  // the board's status byte; 0 when the exchange itself failed
+    bool lineBreak = false;   // the status variant puts the sentence on a line of its own
+    int channel = 0;
+};
+
+// The whole message in the controller's own words (English, the range message in Chinese).
+std::string DescribeFailure(const CommandFailure& failure);
 
 // Where a failed command puts its message (UTF-8). error is true for every command failure.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
     virtual void ReportStatus(const std::string& text, bool error) = 0;
+    // A failure of the controller; a sink that has no words of its own takes the controller's.
+    virtual void ReportFailure(const CommandFailure& failure) { ReportStatus(DescribeFailure(failure), true); }
 };
 
 // " Error Code: 07. Enter the debug failed." and the variant with a line break before the sentence.
 std::string FormatCommandError(unsigned code, const char* failureText, bool lineBreak = false);
 // "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！"
 std::string FormatThresholdRangeError(int channelNumber);
-// " Error Code: 00. Set the channel failed.", what a failed sample read shows.
-std::string ReadSampleFailureText();
-
 class TouchController {
 public:
     TouchController(CommandLink& link, StatusSink& status);
@@ -55,7 +85,7 @@ public:
                        const ChannelValues& threshold);
     bool ReadSample(uint16_t& touchMask, int16_t& sample);
     // The same read without a message: a poll loop decides which of its failures are shown.
-    bool ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
+    ReadResult ReadSampleQuietly(uint16_t& touchMask, int16_t& sample);
 
 private:
     CommandLink& m_link;

@@ -124,30 +124,42 @@ void UsbMassStorage::DiscardLateReplies()
     }
 }
 
-bool UsbMassStorage::ReadReport(uint8_t* report)
+ReadResult UsbMassStorage::ReadReport(uint8_t* report)
 {
     if (!m_device)
-        return false;
+        return ReadResult::Gone;
     // The reply lands behind the report-ID byte, so bytes 1..64 are the bridge's bytes 0..63.
-    return m_device->Read(report + 1, kReportSize - 1, kReportTimeoutMs) > 0;
+    const int read = m_device->Read(report + 1, kReportSize - 1, kReportTimeoutMs);
+    if (read > 0)
+        return ReadResult::Data;
+    return read == 0 ? ReadResult::TimedOut : ReadResult::Gone;
 }
 
 bool UsbMassStorage::ReadCommand(uint8_t opcode, uint16_t argument, uint32_t address,
                                  uint16_t length, uint8_t* data, uint8_t auxByte, uint32_t auxWord)
 {
+    return ReadCommandResult(opcode, argument, address, length, data, auxByte, auxWord) == ReadResult::Data;
+}
+
+ReadResult UsbMassStorage::ReadCommandResult(uint8_t opcode, uint16_t argument, uint32_t address,
+                                             uint16_t length, uint8_t* data, uint8_t auxByte,
+                                             uint32_t auxWord)
+{
     std::lock_guard<std::mutex> lock(m_exchangeLock);
     if (!m_device)
-        return false;
+        return ReadResult::Gone;
     DiscardLateReplies();
     Report report = BuildCommandReport(kDirectionRead, opcode, argument, address, length, auxByte,
                                        auxWord);
+    // hidapi refuses a write only when the device is gone.
     if (!WriteReport(report.data()))
-        return false;
-    if (!ReadReport(report.data()))
-        return false;
+        return ReadResult::Gone;
+    const ReadResult result = ReadReport(report.data());
+    if (result != ReadResult::Data)
+        return result;
     const size_t n = PayloadSize(length);
     std::copy_n(report.begin() + 1, n, data);
-    return true;
+    return ReadResult::Data;
 }
 
 bool UsbMassStorage::WriteCommand(uint8_t opcode, uint16_t argument, uint32_t address,

@@ -3,6 +3,7 @@
 // a 65-byte command report followed by one data report (host to device) or one response report
 // (device to host).
 #include "device/HidBackend.h"
+#include "device/ReadResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,10 @@ public:
     // One device-to-host exchange; copies min(length, 64) reply bytes into data.
     bool ReadCommand(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                      uint8_t* data, uint8_t auxByte, uint32_t auxWord);
+    // The same exchange, telling a bridge that is gone (unbound, or the device refused the transfer)
+    // from one whose reply did not come in time.
+    ReadResult ReadCommandResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                 uint8_t* data, uint8_t auxByte, uint32_t auxWord);
     // One host-to-device exchange, discovery first; sends min(length, 64) payload bytes.
     bool WriteCommand(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                       const uint8_t* data, uint8_t auxByte, uint32_t auxWord);
@@ -48,7 +53,7 @@ private:
     void CloseLocked();
     void DiscardLateReplies();
     bool WriteReport(uint8_t* report);
-    bool ReadReport(uint8_t* report);
+    ReadResult ReadReport(uint8_t* report);
 
     std::mutex m_exchangeLock;
     std::shared_ptr<HidBackend> m_backend;

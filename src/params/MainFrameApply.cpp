@@ -12,7 +12,6 @@
 namespace {
 
 constexpr auto kApplyStepPause = std::chrono::milliseconds(20);
-constexpr auto kParamFramePause = std::chrono::milliseconds(30);
 
 } // namespace
 
@@ -42,14 +41,11 @@ void MainFrame::SendParametersUart()
     const TableCheck check = CheckChannelTable(TableUse::Apply, m_channelCount, m_channelMap, m_threshold);
     // The channels before a bad one go out; without the done frame the board stores none of them.
     const int sendable = check.Passed() ? std::clamp<int>(m_channelCount, 0, kChannelRows) : check.channel;
-    for (int i = 0; i < sendable; ++i) {
-        m_serialLink.SendFrame(MakeChannelParamFrame(static_cast<uint16_t>(i), static_cast<uint16_t>(m_channelMap[i]),
-                                                     static_cast<uint16_t>(m_threshold[i])));
-        std::this_thread::sleep_for(kParamFramePause);
-    }
+    for (int i = 0; i < sendable; ++i)
+        m_serialLink.SendChannelParameters(i, m_channelMap[i], m_threshold[i]);
     if (!check.Passed()) {
-        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
         return;
     }
-    m_serialLink.SendFrame(MakeParamDoneFrame());
+    m_serialLink.SendParametersDone();
 }

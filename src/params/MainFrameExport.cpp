@@ -25,7 +25,7 @@ void MainFrame::ExportParameterHeader(wxCommandEvent&)
         return;
     }
     if (!check.Passed()) {
-        ReportStatus(FormatThresholdRangeError(check.channel + 1), true);
+        ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
         return;
     }
     wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "All Files (*.h)|*.h",

@@ -4,40 +4,15 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
-
-namespace {
-
-constexpr auto kChannelSwitchPause = std::chrono::milliseconds(30);
-constexpr auto kReaderStopPause = std::chrono::milliseconds(100);
-constexpr auto kSelectFramePause = std::chrono::milliseconds(5);
-
-} // namespace
-
 void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
 {
     const int selection = m_comboBoxDebugChan->GetSelection();
     if (selection == wxNOT_FOUND)
         return;
-    if (m_useUsbLink) {
-        m_currentChannel = selection + 1;
-        StopPollThread();
-        std::this_thread::sleep_for(kChannelSwitchPause);
-        if (!SetChannel())
-            return;
-        std::this_thread::sleep_for(kChannelSwitchPause);
-        StartPollThread();
-    } else {
-        m_serialLink.StopReader();
-        std::this_thread::sleep_for(kReaderStopPause);
-        m_currentChannel = selection + 1;
-        m_serialLink.SendFrame(MakeSelectChannelFrame(static_cast<uint16_t>(m_currentChannel - 1)));
-        std::this_thread::sleep_for(kSelectFramePause);
-        // Samples of the old channel still on the line would take the chart back to it.
-        m_serialLink.PurgeInput();
-        m_frameRecognizer.Reset();
-        m_serialLink.StartReader();
-    }
+    m_currentChannel = selection + 1;
+    // A refused switch leaves the stream stopped and the line where it was.
+    if (!ChosenLink().SelectChannel(selection + 1))
+        return;
     // The line follows the chosen channel: the restarted serial reader may already have set
     // m_currentChannel from samples of the old channel that waited on the line.
     const int32_t channel = selection + 1;

@@ -63,9 +63,9 @@ struct MainFrameProbe {
     bool hidSessionActive() const { return f.hidSessionActive; }
     bool serialSessionActive() const { return f.serialSessionActive; }
     bool chartThreadRunning() const { return f.m_chartThread.joinable(); }
-    bool pollThreadRunning() const { return f.m_pollThread.joinable(); }
+    bool pollThreadRunning() const { return f.m_hidLink.Polling(); }
     SampleWindow& sampleWindow() { return f.m_sampleWindow; }
-    uint16_t touchMask() const { return f.m_touchMask; }
+    uint16_t touchMask() const { return f.m_chartInput.TouchMask(); }
 
     mpPolygon* sampleLayer() { return f.m_sampleLayer; }
     mpPolygon* maxLayer() { return f.m_maxLayer; }

@@ -61,6 +61,9 @@ TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
     ASSERT_TRUE(WaitFor([&] { return probe->sampleWindow().PointCount(0) >= 2; }));
     const wxString lineBefore = probe->thresholdLayer()->GetName();
     board->Faults().Set(SimFault::Unplugged, true);
+    // The poll (every 5 ms) sees the bridge gone and queues the end of the session, which the
+    // event loop runs only after the pick below.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     SelectDebugChannel(2);
 
@@ -68,7 +71,10 @@ TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
     EXPECT_EQ(board->CurrentChannelIndex(), 0);
     EXPECT_FALSE(probe->pollThreadRunning());
     EXPECT_EQ(probe->thresholdLayer()->GetName(), lineBefore);
-    EXPECT_EQ(StatusText(), U8(" Error Code: 00. Set the channel failed."));
+    // The refused switch said " Error Code: 00. Set the channel failed."; the gone bridge then
+    // ends the session as lost.
+    EXPECT_FALSE(probe->hidSessionActive());
+    EXPECT_EQ(StatusText(), U8(">> USB 连接已断开，调试已结束！"));
 }
 
 TEST_F(SerialSelectionTest, ChannelThreeReachesTheBoardAndTheLineMovesToItsThreshold)

@@ -139,7 +139,7 @@ const Run kSetParameter1 = [](TouchController& c, Model& m) {
 };
 const Run kReadSample = [](TouchController& c, Model& m) { return c.ReadSample(m.touchMask, m.sample); };
 const Run kReadSampleQuietly = [](TouchController& c, Model& m) {
-    return c.ReadSampleQuietly(m.touchMask, m.sample);
+    return c.ReadSampleQuietly(m.touchMask, m.sample) == ReadResult::Data;
 };
 
 Exchange Write(uint8_t opcode, uint16_t argument, uint32_t address, std::vector<uint8_t> data)

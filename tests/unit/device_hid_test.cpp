@@ -270,6 +270,7 @@ TEST_F(DeviceHidTest, ReadCommandFailsWhenUnboundOrTheReplyNeverComes)
 
     // No discovery of its own: unbound means failure with nothing written.
     EXPECT_FALSE(m_link.ReadCommand(0x62, 0, 0, 4, data, 0, 0));
+    EXPECT_EQ(m_link.ReadCommandResult(0x62, 0, 0, 4, data, 0, 0), ReadResult::Gone);
     EXPECT_TRUE(m_backend->log.writes.empty());
 
     // Bound, then closed again.
@@ -281,12 +282,15 @@ TEST_F(DeviceHidTest, ReadCommandFailsWhenUnboundOrTheReplyNeverComes)
     struct Case {
         const char* name;
         int readResult;
+        ReadResult seen;  // what the session is told: only a gone bridge is lost at once
     };
-    for (const Case& c : {Case{"silent bridge (time-out)", 0}, Case{"bridge gone", -1}}) {
+    for (const Case& c : {Case{"silent bridge (time-out)", 0, ReadResult::TimedOut},
+                          Case{"bridge gone", -1, ReadResult::Gone}}) {
         SCOPED_TRACE(c.name);
         m_backend->readResult = c.readResult;
         ASSERT_TRUE(m_link.Open());
         EXPECT_FALSE(m_link.ReadCommand(0x62, 0, 0, 4, data, 0, 0));
+        EXPECT_EQ(m_link.ReadCommandResult(0x62, 0, 0, 4, data, 0, 0), c.seen);
         EXPECT_EQ(data[0], 0xEE) << "a failed exchange copies nothing";
     }
 }

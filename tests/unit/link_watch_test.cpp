@@ -14,9 +14,13 @@ using Clock = LinkWatch::Clock;
 using std::chrono::milliseconds;
 using Verdict = LinkWatch::Verdict;
 
+constexpr ReadResult kData = ReadResult::Data;
+constexpr ReadResult kTimeOut = ReadResult::TimedOut;
+constexpr ReadResult kGone = ReadResult::Gone;
+
 struct Poll {
     int atMs;
-    bool answered;
+    ReadResult poll;
     Verdict verdict;
 };
 
@@ -25,35 +29,39 @@ struct WatchCase {
     std::vector<Poll> polls;
 };
 
-TEST(LinkWatch, ARunOfFailuresIsShownOnceAndEndsInLostAfterAFewHundredMilliseconds)
+TEST(LinkWatch, ARunOfFailuresIsShownOnceAndEndsInLostAfterAFewHundredMillisecondsOrAtOnceWhenGone)
 {
     const WatchCase cases[] = {
-        // A pulled bridge fails at once, so a poll fails every 5 ms: the time decides.
-        {"bridge gone",
-         {{0, true, Verdict::Alive},
-          {5, false, Verdict::FirstFailure},
-          {10, false, Verdict::Failing},
-          {15, false, Verdict::Failing},
-          {300, false, Verdict::Failing},
-          {305, false, Verdict::Lost}}},
+        // A link that fails fast without a hang-up fails a poll every 5 ms: the time decides.
+        {"fast failures",
+         {{0, kData, Verdict::Alive},
+          {5, kTimeOut, Verdict::FirstFailure},
+          {10, kTimeOut, Verdict::Failing},
+          {15, kTimeOut, Verdict::Failing},
+          {300, kTimeOut, Verdict::Failing},
+          {305, kTimeOut, Verdict::Lost}}},
+        // A bridge the system reports gone ends the session at once, even inside a run of time-outs.
+        {"bridge reported gone", {{0, kData, Verdict::Alive}, {5, kGone, Verdict::Lost}}},
+        {"gone after time-outs",
+         {{0, kTimeOut, Verdict::FirstFailure}, {105, kGone, Verdict::Lost}}},
         // A silent board fails by its 100 ms time-out: the third one in a row decides.
         {"board silent",
-         {{100, false, Verdict::FirstFailure},
-          {205, false, Verdict::Failing},
-          {310, false, Verdict::Failing},
-          {415, false, Verdict::Lost}}},
+         {{100, kTimeOut, Verdict::FirstFailure},
+          {205, kTimeOut, Verdict::Failing},
+          {310, kTimeOut, Verdict::Failing},
+          {415, kTimeOut, Verdict::Lost}}},
         // Two long failures are not yet a run of three.
         {"two slow failures",
-         {{0, false, Verdict::FirstFailure}, {400, false, Verdict::Failing}, {405, false, Verdict::Lost}}},
+         {{0, kTimeOut, Verdict::FirstFailure}, {400, kTimeOut, Verdict::Failing}, {405, kTimeOut, Verdict::Lost}}},
         // An answer ends the run: the next failure starts a new one and is shown again.
         {"hiccup",
-         {{0, false, Verdict::FirstFailure},
-          {250, false, Verdict::Failing},
-          {255, true, Verdict::Alive},
-          {260, false, Verdict::FirstFailure},
-          {265, false, Verdict::Failing},
-          {500, false, Verdict::Failing},
-          {560, false, Verdict::Lost}}},
+         {{0, kTimeOut, Verdict::FirstFailure},
+          {250, kTimeOut, Verdict::Failing},
+          {255, kData, Verdict::Alive},
+          {260, kTimeOut, Verdict::FirstFailure},
+          {265, kTimeOut, Verdict::Failing},
+          {500, kTimeOut, Verdict::Failing},
+          {560, kTimeOut, Verdict::Lost}}},
     };
     for (const WatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +69,7 @@ TEST(LinkWatch, ARunOfFailuresIsShownOnceAndEndsInLostAfterAFewHundredMillisecon
         const Clock::time_point start = Clock::now();
         for (const Poll& poll : c.polls) {
             SCOPED_TRACE(poll.atMs);
-            EXPECT_EQ(watch.Record(poll.answered, start + milliseconds(poll.atMs)), poll.verdict);
+            EXPECT_EQ(watch.Record(poll.poll, start + milliseconds(poll.atMs)), poll.verdict);
         }
     }
 }

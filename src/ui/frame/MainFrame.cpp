@@ -38,14 +38,19 @@ MainFrame* MainFrame::Instance()
 
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
-    , m_controller(*this, *this)
+    , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); })
+    , m_serialLink(m_sampleFeed,
+                   {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
+                    [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
+                    [this](int32_t channel) { OnStreamedChannel(channel); },
+                    [this] { CallAfterInSession([this] { OnSerialPortLost(); }); }})
+    , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnBridgeLost(); }); })
 {
+    m_sampleFeed.Subscribe(m_chartInput);
     for (int i = 0; i < kChannelTableSize; ++i) {
         m_channelMap[i] = i;
         m_threshold[i] = 50;
     }
-    m_serialLink.SetReceivers([this](const uint8_t* data, size_t size) { ParseSerialInput(data, size); },
-                              [this] { CallAfterInSession([this] { OnSerialPortLost(); }); });
     m_serialQuietTimer.Bind(wxEVT_TIMER, &MainFrame::OnSerialQuietTimeOver, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_DROPDOWN, &MainFrame::OnDebugChannelDropDown, this);
     m_comboBoxDebugChan->Bind(wxEVT_COMBOBOX_CLOSEUP, &MainFrame::OnDebugChannelCloseUp, this);
@@ -65,7 +70,6 @@ MainFrame::MainFrame(wxWindow* parent)
     m_thresholdEditsLive = true;
     DisableChannelControls();
     m_currentChannel = 1;
-    m_sampleBatch.fill(0);
     FillPortChoice();
 }
 
@@ -168,8 +172,15 @@ void MainFrame::DisableChannelControls()
 
 void MainFrame::UseHidBackend(std::shared_ptr<HidBackend> backend)
 {
-    m_usbLink.SetBackend(std::move(backend));
+    m_hidLink.SetBackend(std::move(backend));
     RefreshBridgeChoice();
+}
+
+SessionLink& MainFrame::ChosenLink()
+{
+    if (m_useUsbLink)
+        return m_hidLink;
+    return m_serialLink;
 }
 
 void MainFrame::OnUsbSelected(wxCommandEvent&)
@@ -193,28 +204,27 @@ void MainFrame::OnLevelSliderChanged(wxScrollEvent&) {}
 bool MainFrame::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,
                            uint8_t auxByte, uint32_t auxWord)
 {
-    return m_usbLink.ReadCommand(opcode, argument, address, length, data, auxByte, auxWord);
+    return m_hidLink.DeviceRead(opcode, argument, address, length, data, auxByte, auxWord);
 }
 
 bool MainFrame::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
                             const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
 {
-    return m_usbLink.WriteCommand(opcode, argument, address, length, data, auxByte, auxWord);
+    return m_hidLink.DeviceWrite(opcode, argument, address, length, data, auxByte, auxWord);
 }
 
 bool MainFrame::EnsureHidOpen()
 {
-    return m_usbLink.Open();
+    return m_hidLink.Open();
 }
 
 bool MainFrame::CloseHid()
 {
-    m_usbLink.Close();
+    m_hidLink.Close();
     return true;
 }
 
 void MainFrame::CloseSerial()
 {
-    m_serialLink.StopReader();
     m_serialLink.Close();
 }

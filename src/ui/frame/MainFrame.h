@@ -4,13 +4,14 @@
 #include "MainFrameBase.h"
 #include "debug/ChannelTableInbox.h"
 #include "debug/ChartRepaintGate.h"
+#include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
+#include "debug/HidSessionLink.h"
+#include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
+#include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
-#include "device/SerialFrame.h"
-#include "device/SerialPort.h"
-#include "device/UsbMassStorage.h"
 
 #include <wx/timer.h>
 
@@ -31,7 +32,7 @@ namespace spdlog {
 class logger;
 }
 
-class MainFrame : public MainFrameBase, private CommandLink, private StatusSink, private DeviceFrameHandler {
+class MainFrame : public MainFrameBase, private StatusSink {
 public:
     static MainFrame* Instance();
 
@@ -45,9 +46,9 @@ public:
 
     // HID bridge link.
     bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                    uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+                    uint8_t* data, uint8_t auxByte, uint32_t auxWord);
     bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord);
     bool EnsureHidOpen();
     bool CloseHid();
     void CloseSerial();
@@ -59,7 +60,7 @@ public:
     bool GetParameter();
     bool SetChannel();
     bool SetParameter1();
-    bool ReadSample(); // quiet: the poll loop decides which failures are shown
+    ReadResult ReadSample(); // quiet: the poll loop decides which failures are shown
 
     // Chart.
     void SetupChart();
@@ -169,6 +170,9 @@ private:
     void ShowChannelMapping(int row);
     void ShowChannelThreshold(int row);
 
+    // The one place where the selected link is chosen.
+    SessionLink& ChosenLink();
+
     // Session steps.
     void StartHidSession();
     void StopHidSession();
@@ -201,10 +205,8 @@ private:
     void OnDebugChannelCloseUp(wxCommandEvent& event);
 
     // Chart thread pacing: one tick carried out on the GUI thread, merged when ticks pile up.
-    void PollThread();
     void ChartThread();
     void ChartTick();
-    void RecordSampleRecord(uint16_t touchMask, int16_t sample, uint8_t& batchCount);
     void ApplyTableFromWire();
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
@@ -215,11 +217,13 @@ private:
     bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
-    // StatusSink and DeviceFrameHandler faces.
+    // StatusSink face: the controller's failures are worded by the window's own table.
     void ReportStatus(const std::string& text, bool error) override;
-    void OnChannelSettings(const ChannelSettingsFrame& frame) override;
-    void OnChannelCount(const ChannelCountFrame& frame) override;
-    void OnSample(const SampleFrame& frame) override;
+    void ReportFailure(const CommandFailure& failure) override;
+    // What the serial link hands over from the reader thread.
+    void OnChannelSettings(const ChannelSettingsFrame& frame);
+    void OnChannelCount(const ChannelCountFrame& frame);
+    void OnStreamedChannel(int32_t channel);
 
     std::array<wxButton*, kChannelRows> m_chanButtons{};
     std::array<wxChoice*, kChannelRows> m_chanChoices{};
@@ -233,14 +237,14 @@ private:
     bool m_thresholdEditsLive = false;
 
     int16_t m_shownThreshold = 0;
-    std::atomic<uint16_t> m_touchMask{0};
-    std::array<int16_t, kBatchCapacity> m_sampleBatch{};
-    uint8_t hidBatchCount = 0;
-    uint8_t serialBatchCount = 0;
     uint32_t m_statusTicks = 250;
     uint32_t m_indicatorDelayTicks = 0;
     bool m_useUsbLink = true;
 
+    // Every sample of a session enters here; the chart input (touch mask, spike filter, batches of
+    // five) is its first consumer.
+    SampleFeed m_sampleFeed;
+    ChartSampleInput m_chartInput;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
@@ -267,18 +271,14 @@ private:
     // Links and workers.
     PortListSource m_portSource;
     wxTimer m_deviceListTimer;
-    SerialPort m_serialLink;
-    SerialFrameRecognizer m_frameRecognizer;
+    SerialSessionLink m_serialLink;
     ChannelTableInbox m_tableInbox;
     std::thread m_chartThread;
     std::mutex m_chartThreadLock; // the two sample producers may both try to start it
-    std::thread m_pollThread;
-    std::atomic<bool> pollStopRequested{false};
     std::atomic<bool> chartStopRequested{false};
     std::atomic<bool> m_tickPending{false};
     std::atomic<bool> m_closing{false};
-    UsbMassStorage m_usbLink;
-    TouchController m_controller;
+    HidSessionLink m_hidLink;
 };
 
 // The run log, shared by the process; empty when the working folder cannot be written.

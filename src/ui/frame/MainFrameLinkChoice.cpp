@@ -105,7 +105,7 @@ void MainFrame::OnDeviceListTick(wxTimerEvent&)
 void MainFrame::RefreshBridgeChoice()
 {
     std::vector<std::string> names;
-    for (const HidDeviceInfo& bridge : m_usbLink.Bridges())
+    for (const HidDeviceInfo& bridge : m_hidLink.Bridges())
         names.push_back(BridgeName(bridge));
     // With one bridge (or none) the window looks as it always has and the first found is used.
     const bool several = names.size() > 1;
@@ -120,7 +120,7 @@ void MainFrame::RefreshBridgeChoice()
 
 void MainFrame::HandChosenBridgeToLink()
 {
-    m_usbLink.SelectBridge(ChosenKey(*m_choiceBridge));
+    m_hidLink.SelectBridge(ChosenKey(*m_choiceBridge));
 }
 
 void MainFrame::OnBridgeChoice(wxCommandEvent&)

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "FailureText.h"
 #include "StatusColours.h"
 #include "UiText.h"
 
@@ -28,6 +29,16 @@ void MainFrame::ReportStatus(const std::string& text, bool error)
     }
     // The core words its messages whole, and whole they are translated; English ones have no entry.
     ReportStatus(Tr(text.c_str()), error);
+}
+
+void MainFrame::ReportFailure(const CommandFailure& failure)
+{
+    // Worded on the GUI thread, where the translation lookup may be used.
+    if (!wxThread::IsMain()) {
+        CallAfterInSession([this, failure] { ReportFailure(failure); });
+        return;
+    }
+    ReportStatus(FailureText(failure), true);
 }
 
 void MainFrame::ReportSuccess(const wxString& text)

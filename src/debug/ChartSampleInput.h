@@ -1,0 +1,28 @@
+#pragma once
+// The chart's consumer of the sample feed: keeps the latest touch mask for the indicators and runs
+// the spike filter and the batches of five, handing each full batch on to the sample window.
+#include "debug/SampleFeed.h"
+#include "debug/SampleWindow.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class ChartSampleInput : public SampleConsumer {
+public:
+    using BatchReceiver = std::function<void(const int16_t* samples, size_t count)>;
+
+    explicit ChartSampleInput(BatchReceiver handOn);
+    void OnSample(const SampleRecord& record) override;
+    // Bit i set: channel i + 1 touched, as the latest record said.
+    uint16_t TouchMask() const { return m_touchMask; }
+
+private:
+    BatchReceiver m_handOn;
+    std::atomic<uint16_t> m_touchMask{0};
+    // The feed calls one consumer at a time, so the batch needs no lock of its own. It is never
+    // emptied between sessions: up to five samples of the last one open the next session's curve.
+    std::array<int16_t, kBatchCapacity> m_batch{};
+    uint8_t m_batchCount = 0;
+};

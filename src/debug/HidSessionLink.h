@@ -1,0 +1,79 @@
+#pragma once
+// A touch-debug session over the HID bridge, shared by the window and the command-line tool: the
+// bridge, the controller commands on it, and the poll thread that publishes time-stamped samples on
+// the sample feed and, through the link watch, says when the bridge is lost.
+#include "debug/LinkWatch.h"
+#include "debug/SampleClock.h"
+#include "debug/SampleFeed.h"
+#include "debug/SessionLink.h"
+#include "debug/TouchController.h"
+#include "device/UsbMassStorage.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HidSessionLink : public SessionLink, private CommandLink {
+public:
+    // Told once, on the poll thread, when the polls mean the bridge is gone; the poll has ended.
+    using LostReceiver = std::function<void()>;
+
+    // Failed commands and the first failed poll of a run are reported to status.
+    HidSessionLink(std::shared_ptr<HidBackend> backend, SampleFeed& feed, StatusSink& status,
+                   LostReceiver onLost = nullptr);
+    ~HidSessionLink() override;
+    HidSessionLink(const HidSessionLink&) = delete;
+    HidSessionLink& operator=(const HidSessionLink&) = delete;
+
+    // Replaces the OS seam (the demo and the tests put a simulated board behind it).
+    void SetBackend(std::shared_ptr<HidBackend> backend) { m_bridge.SetBackend(std::move(backend)); }
+    // The bridges present, and the one discovery binds to (serial number or path; empty: the first).
+    std::vector<HidDeviceInfo> Bridges() { return m_bridge.Bridges(); }
+    void SelectBridge(const std::string& serialOrPath) { m_bridge.SelectBridge(serialOrPath); }
+    // Discovery: binds to the chosen bridge.
+    bool Open() { return m_bridge.Open(); }
+    void Close() { m_bridge.Close(); }
+
+    // The controller commands, with failures reported; the channel a poll stamps its samples with
+    // follows GetChannel and SetChannel.
+    TouchController& Controller() { return m_controller; }
+    bool GetChannel(int8_t& channelCount, int32_t& currentChannel);
+    bool SetChannel(int32_t channel);
+
+    // One sample exchange: a reply is published on the feed.
+    ReadResult ReadSample();
+    bool Polling() const { return m_pollThread.joinable(); }
+
+    // The session face: polling on (the time stamps start again) and off, and a channel switch
+    // with the poll stopped.
+    bool Start() override;
+    void Stop() override { StopPolling(); }
+    bool SelectChannel(int32_t channel) override;
+
+    // The bridge exchanges behind the controller.
+    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,
+                    uint8_t auxByte, uint32_t auxWord) override;
+    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+    ReadResult DeviceReadResult(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
+                                uint8_t* data, uint8_t auxByte, uint32_t auxWord) override;
+
+private:
+    // The poll thread: a sample every 5 ms until stopped or lost. False while one runs.
+    bool StartPolling();
+    void StopPolling();
+    void Poll();
+
+    UsbMassStorage m_bridge;
+    SampleFeed& m_feed;
+    StatusSink& m_status;
+    LostReceiver m_onLost;
+    TouchController m_controller;
+    SampleClock m_clock;
+    std::atomic<int32_t> m_channel{1};
+    std::thread m_pollThread;
+    std::atomic<bool> m_pollStopRequested{false};
+};

@@ -1,0 +1,111 @@
+#include "debug/SerialSessionLink.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The reader is given time to let go of the line before the switch, and the board time to act on it.
+constexpr auto kReaderStopPause = std::chrono::milliseconds(100);
+constexpr auto kSelectFramePause = std::chrono::milliseconds(5);
+
+} // namespace
+
+SerialSessionLink::SerialSessionLink(SampleFeed& feed, Receivers receivers)
+    : m_feed(feed), m_receivers(std::move(receivers))
+{
+    m_port.SetReceivers([this](const uint8_t* data, size_t size) { Feed(data, size); },
+                        [this] {
+                            if (m_receivers.onLost)
+                                m_receivers.onLost();
+                        });
+}
+
+SerialSessionLink::~SerialSessionLink()
+{
+    Close();
+}
+
+bool SerialSessionLink::Open(const std::string& device, int baud)
+{
+    return m_port.Open(device, baud, 'N', 8, 1);
+}
+
+void SerialSessionLink::Close()
+{
+    m_port.StopReader();
+    m_port.Close();
+}
+
+void SerialSessionLink::StartReader()
+{
+    // Bytes carried from an earlier session belong to no frame of this one.
+    m_recognizer.Reset();
+    m_port.PurgeInput();
+    m_clock.Restart();
+    m_port.StartReader();
+}
+
+bool SerialSessionLink::Send(const SerialFrame& frame)
+{
+    uint8_t bytes[kMaxFrameBytes];
+    const size_t size = EncodeSerialFrame(frame, bytes);
+    return m_port.Write(bytes, size);
+}
+
+bool SerialSessionLink::SendChannelParameters(int index, int32_t mapping, int32_t threshold)
+{
+    const bool sent = Send(MakeChannelParamFrame(static_cast<uint16_t>(index), static_cast<uint16_t>(mapping),
+                                                 static_cast<uint16_t>(threshold)));
+    std::this_thread::sleep_for(kParamFramePause);
+    return sent;
+}
+
+bool SerialSessionLink::Start()
+{
+    StartReader();
+    return SendStart();
+}
+
+void SerialSessionLink::Stop()
+{
+    SendStop();
+    StopReader();
+}
+
+bool SerialSessionLink::SelectChannel(int32_t channel)
+{
+    m_port.StopReader();
+    std::this_thread::sleep_for(kReaderStopPause);
+    const bool sent = Send(MakeSelectChannelFrame(static_cast<uint16_t>(channel - 1)));
+    std::this_thread::sleep_for(kSelectFramePause);
+    // Samples of the old channel still on the line would take the chart back to it.
+    m_port.PurgeInput();
+    m_recognizer.Reset();
+    m_port.StartReader();
+    return sent;
+}
+
+void SerialSessionLink::OnChannelSettings(const ChannelSettingsFrame& frame)
+{
+    if (m_receivers.onSettings)
+        m_receivers.onSettings(frame);
+}
+
+void SerialSessionLink::OnChannelCount(const ChannelCountFrame& frame)
+{
+    if (m_receivers.onCount)
+        m_receivers.onCount(frame);
+}
+
+void SerialSessionLink::OnSample(const SampleFrame& frame)
+{
+    SampleRecord record;
+    record.timeMs = m_clock.ElapsedMs();
+    record.channel = frame.channelIndex + 1;
+    record.sample = frame.sample;
+    record.touchMask = frame.touchMask;
+    if (m_receivers.onStreamedChannel)
+        m_receivers.onStreamedChannel(record.channel);
+    m_feed.Publish(record);
+}
