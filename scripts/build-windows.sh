@@ -9,16 +9,7 @@ root=$(pwd)
 build=$root/build-windows
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 
-wanted=(icoutils zip binutils-mingw-w64-x86-64)
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 --no-install-recommends \
-    "${missing[@]}"
-fi
+bash scripts/ensure-packages.sh icoutils zip binutils-mingw-w64-x86-64
 
 # The stage prefixes, as WINDOWS_*_PREFIX=... lines.
 deps=$(JOBS=$jobs bash scripts/windows-deps.sh)

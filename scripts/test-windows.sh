@@ -14,16 +14,7 @@ build=$root/build-windows
 out=$build/wine-test
 start=$(date +%s)
 
-wanted=(wine wine64 xvfb xdotool imagemagick x11-utils fonts-noto-cjk)
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 --no-install-recommends \
-    "${missing[@]}"
-fi
+bash scripts/ensure-packages.sh wine wine64 xvfb xdotool imagemagick x11-utils fonts-noto-cjk
 
 bash scripts/build-windows.sh
 built=$(date +%s)
