@@ -61,14 +61,6 @@ void SerialPort::PurgeInput()
         serialos::PurgeInput(m_portHandle);
 }
 
-bool SerialPort::SendFrame(const SerialFrame& frame)
-{
-    uint8_t bytes[kMaxFrameBytes];
-    const size_t size = EncodeSerialFrame(frame, bytes);
-    Write(bytes, size);
-    return true;
-}
-
 void SerialPort::SetReceivers(ChunkReceiver onChunk, LostReceiver onLost)
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -41,8 +41,6 @@ public:
     bool Write(const uint8_t* data, size_t size);
     // Drops what was received and not yet read (bytes the board sent before a switch).
     void PurgeInput();
-    // Writes the frame's bytes; true whatever the write did.
-    bool SendFrame(const SerialFrame& frame);
 
     void SetReceivers(ChunkReceiver onChunk, LostReceiver onLost);
     // False while a reader runs.

@@ -198,7 +198,9 @@ TEST_F(DeviceSerialPortTest, SecondOpenOfTheSamePortFailsUntilTheFirstCloses)
 TEST_F(DeviceSerialPortTest, SentFrameArrivesWhole)
 {
     ASSERT_TRUE(OpenPort());
-    EXPECT_TRUE(m_port.SendFrame(MakeChannelParamFrame(0, 5, 50)));
+    uint8_t frame[kMaxFrameBytes];
+    const size_t frameSize = EncodeSerialFrame(MakeChannelParamFrame(0, 5, 50), frame);
+    EXPECT_TRUE(m_port.Write(frame, frameSize));
     EXPECT_EQ(ReadMaster(10), (Bytes{0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00}));
 
     // A write larger than the pty's buffer goes out whole once the other side drains it.
