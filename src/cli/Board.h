@@ -1,18 +1,11 @@
 #pragma once
 // What the commands ask of a board, whichever link it sits on.
 #include "cli/Reporter.h"
+#include "debug/BoardTable.h"
 #include "debug/SampleRecord.h"
-#include "debug/TouchController.h"
 
 #include <atomic>
 #include <cstdint>
-
-struct BoardTable {
-    int8_t count = 0;
-    ChannelValues mapping{};
-    ChannelValues threshold{};
-    int32_t current = 0;  // 1-based streamed channel; 0 while the board has not said
-};
 
 class SampleSink {
 public:

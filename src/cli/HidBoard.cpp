@@ -9,7 +9,7 @@
 
 namespace {
 
-// The controller takes a parameter write only 20 ms after the previous command, as in the window.
+// The controller takes a command only 20 ms after the previous one, as in the window.
 constexpr auto kStepPause = std::chrono::milliseconds(20);
 // Sample polling period of the window's poll thread.
 constexpr auto kPollPause = std::chrono::milliseconds(5);
@@ -17,8 +17,7 @@ constexpr auto kPollPause = std::chrono::milliseconds(5);
 } // namespace
 
 HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridge, Reporter& reporter)
-    : m_bridge(bridge), m_reporter(reporter), m_link(std::move(backend), m_feed, reporter),
-      m_controller(m_link.Controller())
+    : m_bridge(bridge), m_reporter(reporter), m_link(std::move(backend), m_feed, reporter)
 {
     m_link.SelectBridge(bridge);
     m_feed.Subscribe(*this);
@@ -31,15 +30,14 @@ ExitCode HidBoard::Enter()
                                                                   : "no HID bridge (0483:E75E) named " +
                                                                         PrintableText(m_bridge) + " found");
     // The controller's own words (a silent board, a refused status) follow in brackets.
-    if (!m_controller.EnterDebug())
+    if (!m_link.Enter())
         return m_reporter.Fail(ExitCode::Device, "the board did not enter debug mode");
     return ExitCode::Ok;
 }
 
 ExitCode HidBoard::Leave(ExitCode result)
 {
-    const bool left = m_controller.ExitDebug();
-    m_link.Close();
+    const bool left = m_link.Leave();
     if (!left && result == ExitCode::Ok)
         return m_reporter.Fail(ExitCode::Device, "the board did not leave debug mode");
     return result;
@@ -57,22 +55,18 @@ ExitCode HidBoard::ReadChannels(BoardTable& table)
 {
     if (!m_link.GetChannel(table.count, table.current))
         return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
-    WarnIfCapped(m_controller.ReportedChannelCount(), m_reporter);
+    WarnIfCapped(m_link.Controller().ReportedChannelCount(), m_reporter);
     return ExitCode::Ok;
 }
 
 ExitCode HidBoard::ReadInSession(BoardTable& table)
 {
-    const ExitCode counted = ReadChannels(table);
-    if (counted != ExitCode::Ok)
-        return counted;
-    // Read twice as the window does: the rows show the second answer.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass > 0)
-            std::this_thread::sleep_for(kStepPause);
-        if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
-            return m_reporter.Fail(ExitCode::Device, "the board did not send its parameters");
-    }
+    const TableRead read = m_link.ReadTable(table);
+    if (read == TableRead::NoCount)
+        return m_reporter.Fail(ExitCode::Device, "the board did not report its channels");
+    WarnIfCapped(m_link.Controller().ReportedChannelCount(), m_reporter);
+    if (read != TableRead::Read)
+        return m_reporter.Fail(ExitCode::Device, "the board did not send its parameters");
     return ExitCode::Ok;
 }
 
@@ -94,11 +88,7 @@ ExitCode HidBoard::ApplyInSession(const BoardTable& table)
     const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
     if (fits != ExitCode::Ok)
         return fits;
-    // Two writes as the window makes them; the second one decides.
-    std::this_thread::sleep_for(kStepPause);
-    m_controller.SetParameter1(table.count, table.mapping, table.threshold);
-    std::this_thread::sleep_for(kStepPause);
-    if (!m_controller.SetParameter1(table.count, table.mapping, table.threshold))
+    if (!m_link.WriteTable(table, nullptr))
         return m_reporter.Fail(ExitCode::Device, "the board did not take the parameters");
     return ExitCode::Ok;
 }

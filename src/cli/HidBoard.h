@@ -21,10 +21,11 @@ private:
 
     // Finds the bridge and puts the controller into debug mode.
     ExitCode Enter();
-    // ExitDebug, whatever happened before; a failure to leave turns a success into a device error.
+    // Out of debug mode, whatever happened before; a failure to leave turns a success into a device error.
     ExitCode Leave(ExitCode result);
-    // GetChannel, with a warning when the board claims more channels than the table holds.
+    // The channel count alone, with a warning when the board claims more channels than the table holds.
     ExitCode ReadChannels(BoardTable& table);
+    // The whole table, read as the window reads it.
     ExitCode ReadInSession(BoardTable& table);
     // Refuses a table with more channels than the board reports before anything is written.
     ExitCode ApplyInSession(const BoardTable& table);
@@ -35,5 +36,4 @@ private:
     SampleFeed m_feed;
     SampleRecord m_polled;
     HidSessionLink m_link;
-    TouchController& m_controller;
 };

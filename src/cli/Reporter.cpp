@@ -22,9 +22,9 @@ std::string OneLine(const std::string& text)
 
 } // namespace
 
-void Reporter::ReportStatus(const std::string& text, bool)
+void Reporter::ReportFailure(const CommandFailure& failure)
 {
-    m_detail = OneLine(text);
+    m_detail = OneLine(DescribeFailure(failure));
 }
 
 ExitCode Reporter::Fail(ExitCode code, const std::string& text)

@@ -19,8 +19,8 @@ class Reporter : public StatusSink {
 public:
     explicit Reporter(std::FILE* err) : m_err(err) {}
 
-    // The controller's failure texts: kept as the detail of the next Fail.
-    void ReportStatus(const std::string& text, bool error) override;
+    // The controller's failures, in its own words: kept as the detail of the next Fail.
+    void ReportFailure(const CommandFailure& failure) override;
     // Prints "touchtuner-cli: text" unless a failure was printed already; returns code.
     ExitCode Fail(ExitCode code, const std::string& text);
     // A line that is not a failure; the same warning twice in a row is printed once.

@@ -23,10 +23,11 @@ bool StopRaised(const std::atomic<bool>* stop)
 
 SerialBoard::SerialBoard(std::string device, int baud, Reporter& reporter)
     : m_device(std::move(device)), m_baud(baud), m_reporter(reporter),
-      m_link(m_feed, {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
-                      [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
-                      nullptr,
-                      [this] { OnLost(); }})
+      m_link(m_feed, reporter,
+             {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
+              [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
+              nullptr,
+              [this] { OnLost(); }})
 {
     m_feed.Subscribe(*this);
 }
@@ -180,13 +181,9 @@ ExitCode SerialBoard::ApplyTable(const BoardTable& table)
     if (fits != ExitCode::Ok)
         return fits;
     // The board takes the first parameter frame only a while after the stop frame that ended the
-    // read's session; the link pauses after each frame.
+    // read's session; the link pauses after each frame. The table was checked when it was read in.
     std::this_thread::sleep_for(SerialSessionLink::kParamFramePause);
-    for (int i = 0; i < table.count; ++i) {
-        if (!m_link.SendChannelParameters(i, table.mapping[i], table.threshold[i]))
-            return PortLost();
-    }
-    return m_link.SendParametersDone() ? ExitCode::Ok : PortLost();
+    return m_link.WriteTable(table, nullptr) ? ExitCode::Ok : PortLost();
 }
 
 ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)

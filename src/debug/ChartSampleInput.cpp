@@ -7,5 +7,6 @@ ChartSampleInput::ChartSampleInput(BatchReceiver handOn) : m_handOn(std::move(ha
 void ChartSampleInput::OnSample(const SampleRecord& record)
 {
     m_touchMask = record.touchMask;
-    RecordSample(record.sample, m_batch, m_batchCount, m_handOn);
+    SourceBatch& batch = m_batches[static_cast<size_t>(record.source)];
+    RecordSample(record.sample, batch.samples, batch.count, m_handOn);
 }

@@ -19,10 +19,16 @@ public:
     uint16_t TouchMask() const { return m_touchMask; }
 
 private:
+    // The spike filter looks back only at samples of the same source, and a batch never mixes
+    // two. A batch is never emptied between sessions: up to five samples of the source's last
+    // session open its next session's curve.
+    struct SourceBatch {
+        std::array<int16_t, kBatchCapacity> samples{};
+        uint8_t count = 0;
+    };
+
     BatchReceiver m_handOn;
     std::atomic<uint16_t> m_touchMask{0};
-    // The feed calls one consumer at a time, so the batch needs no lock of its own. It is never
-    // emptied between sessions: up to five samples of the last one open the next session's curve.
-    std::array<int16_t, kBatchCapacity> m_batch{};
-    uint8_t m_batchCount = 0;
+    // The feed calls one consumer at a time, so the batches need no lock of their own.
+    std::array<SourceBatch, kSampleSources> m_batches{};
 };

@@ -7,6 +7,8 @@ namespace {
 constexpr auto kPollPause = std::chrono::milliseconds(5);
 // The controller needs the bus quiet for a moment around a channel switch.
 constexpr auto kChannelSwitchPause = std::chrono::milliseconds(30);
+// The controller takes a parameter read or write only a moment after the command before it.
+constexpr auto kTableStepPause = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -38,8 +40,69 @@ bool HidSessionLink::SetChannel(int32_t channel)
     return true;
 }
 
+bool HidSessionLink::Enter()
+{
+    if (!m_controller.EnterDebug())
+        return false;
+    m_entered = true;
+    return true;
+}
+
+bool HidSessionLink::Leave()
+{
+    StopPolling();
+    const bool told = m_controller.ExitDebug();
+    Close();
+    return told;
+}
+
+void HidSessionLink::Close()
+{
+    StopPolling();
+    m_bridge.Close();
+    m_entered = false;
+}
+
+TableRead HidSessionLink::ReadTable(BoardTable& table)
+{
+    if (!GetChannel(table.count, table.current))
+        return TableRead::NoCount;
+    // Read twice: the second answer is the one kept.
+    if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
+        return TableRead::NoParameters;
+    std::this_thread::sleep_for(kTableStepPause);
+    if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
+        return TableRead::NoParameters;
+    return TableRead::Read;
+}
+
+bool HidSessionLink::WriteTable(const BoardTable& table, const WriteTaken& taken)
+{
+    // Written twice; the second write decides.
+    bool accepted = false;
+    for (const bool last : {false, true}) {
+        std::this_thread::sleep_for(kTableStepPause);
+        accepted = m_controller.SetParameter1(table.count, table.mapping, table.threshold);
+        if (accepted && taken)
+            taken(last);
+    }
+    return accepted;
+}
+
+bool HidSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken)
+{
+    std::this_thread::sleep_for(kTableStepPause);
+    // A board that did not enter debug mode is not told to leave it.
+    if (!Enter())
+        return false;
+    const bool written = WriteTable(table, taken);
+    return Leave() && written;
+}
+
 bool HidSessionLink::Start()
 {
+    // The poll reads with the handles of the last discovery: bind afresh for it.
+    m_bridge.Open();
     m_clock.Restart();
     return StartPolling();
 }
@@ -63,6 +126,7 @@ ReadResult HidSessionLink::ReadSample()
         return result;
     record.timeMs = m_clock.ElapsedMs();
     record.channel = m_channel;
+    record.source = SampleSource::Bridge;
     m_feed.Publish(record);
     return result;
 }

@@ -35,7 +35,6 @@ public:
     void SelectBridge(const std::string& serialOrPath) { m_bridge.SelectBridge(serialOrPath); }
     // Discovery: binds to the chosen bridge.
     bool Open() { return m_bridge.Open(); }
-    void Close() { m_bridge.Close(); }
 
     // The controller commands, with failures reported; the channel a poll stamps its samples with
     // follows GetChannel and SetChannel.
@@ -47,8 +46,19 @@ public:
     ReadResult ReadSample();
     bool Polling() const { return m_pollThread.joinable(); }
 
-    // The session face: polling on (the time stamps start again) and off, and a channel switch
-    // with the poll stopped.
+    // The session face. Enter puts the controller into debug mode (discovery comes with the
+    // command); the table is read through GetChannel and GetParameter twice and written with
+    // SetParameter1 twice, the second write deciding; polling on (the time stamps start again) and
+    // off, and a channel switch with the poll stopped.
+    SessionTraits Traits() const override { return {FailedStep::BridgeLost, true}; }
+    bool Enter() override;
+    bool Leave() override;
+    void Close() override;
+    // True from an Enter to the Leave or Close: the bridge is the session's.
+    bool Entered() const { return m_entered; }
+    TableRead ReadTable(BoardTable& table) override;
+    bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
+    bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
     void Stop() override { StopPolling(); }
     bool SelectChannel(int32_t channel) override;
@@ -76,4 +86,5 @@ private:
     std::atomic<int32_t> m_channel{1};
     std::thread m_pollThread;
     std::atomic<bool> m_pollStopRequested{false};
+    std::atomic<bool> m_entered{false};
 };

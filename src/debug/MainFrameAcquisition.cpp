@@ -15,16 +15,6 @@ constexpr uint32_t kIndicatorDelayTicks = 50;
 
 } // namespace
 
-bool MainFrame::StartPollThread()
-{
-    return m_hidLink.Start();
-}
-
-void MainFrame::StopPollThread()
-{
-    m_hidLink.Stop();
-}
-
 bool MainFrame::StartChartThread()
 {
     std::lock_guard<std::mutex> hold(m_chartThreadLock);

@@ -1,42 +1,41 @@
-// The controller commands as the window's operations, carried by the HID session link: the model is
-// the window's channel table.
+// The session steps as the window's operations, carried by the chosen link: the model is the
+// window's channel table.
 #include "MainFrame.h"
 
 bool MainFrame::EnterDebug()
 {
-    return m_hidLink.Controller().EnterDebug();
+    return ChosenLink().Enter();
 }
 
 bool MainFrame::ExitDebug()
 {
-    return m_hidLink.Controller().ExitDebug();
+    return ChosenLink().Leave();
 }
 
-bool MainFrame::GetChannel()
+TableRead MainFrame::GetParameter()
 {
-    int32_t currentChannel = m_currentChannel;
-    const bool ok = m_hidLink.GetChannel(m_channelCount, currentChannel);
-    m_currentChannel = currentChannel;
-    return ok;
+    BoardTable table = WindowTable();
+    const TableRead read = ChosenLink().ReadTable(table);
+    // What a failed read got before it failed is kept, as the board said it.
+    if (read != TableRead::Streamed)
+        TakeTable(table);
+    return read;
 }
 
-bool MainFrame::GetParameter()
+BoardTable MainFrame::WindowTable() const
 {
-    return m_hidLink.Controller().GetParameter(m_channelCount, m_channelMap, m_threshold);
+    BoardTable table;
+    table.count = m_channelCount;
+    table.mapping = m_channelMap;
+    table.threshold = m_threshold;
+    table.current = m_currentChannel;
+    return table;
 }
 
-bool MainFrame::SetChannel()
+void MainFrame::TakeTable(const BoardTable& table)
 {
-    return m_hidLink.SetChannel(m_currentChannel);
-}
-
-bool MainFrame::SetParameter1()
-{
-    return m_hidLink.Controller().SetParameter1(m_channelCount, m_channelMap, m_threshold);
-}
-
-ReadResult MainFrame::ReadSample()
-{
-    // Quiet: the poll loop shows the first failure of a run, not one message every 5 ms.
-    return m_hidLink.ReadSample();
+    m_channelCount = table.count;
+    m_channelMap = table.mapping;
+    m_threshold = table.threshold;
+    m_currentChannel = table.current;
 }

@@ -1,5 +1,8 @@
 #include "debug/SerialSessionLink.h"
 
+#include "params/ChannelTableCheck.h"
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,8 +14,8 @@ constexpr auto kSelectFramePause = std::chrono::milliseconds(5);
 
 } // namespace
 
-SerialSessionLink::SerialSessionLink(SampleFeed& feed, Receivers receivers)
-    : m_feed(feed), m_receivers(std::move(receivers))
+SerialSessionLink::SerialSessionLink(SampleFeed& feed, StatusSink& status, Receivers receivers)
+    : m_feed(feed), m_status(status), m_receivers(std::move(receivers))
 {
     m_port.SetReceivers([this](const uint8_t* data, size_t size) { Feed(data, size); },
                         [this] {
@@ -29,6 +32,28 @@ SerialSessionLink::~SerialSessionLink()
 bool SerialSessionLink::Open(const std::string& device, int baud)
 {
     return m_port.Open(device, baud, 'N', 8, 1);
+}
+
+void SerialSessionLink::SetPort(std::string device, int baud)
+{
+    m_device = std::move(device);
+    m_baud = baud;
+}
+
+bool SerialSessionLink::Enter()
+{
+    if (m_device.empty() || !Open(m_device, m_baud)) {
+        m_status.ReportFailure({FailedStep::OpenPort});
+        return false;
+    }
+    return true;
+}
+
+bool SerialSessionLink::Leave()
+{
+    // The stop frame went with Stop; closing the port tells the board nothing.
+    Close();
+    return true;
 }
 
 void SerialSessionLink::Close()
@@ -59,6 +84,31 @@ bool SerialSessionLink::SendChannelParameters(int index, int32_t mapping, int32_
                                                  static_cast<uint16_t>(threshold)));
     std::this_thread::sleep_for(kParamFramePause);
     return sent;
+}
+
+bool SerialSessionLink::WriteTable(const BoardTable& table, const WriteTaken&)
+{
+    // No frame confirms a write: taken is never told. The channels before a bad one go out; without
+    // the done frame the board stores none of them.
+    const TableCheck check = CheckChannelTable(TableUse::Apply, table.count, table.mapping, table.threshold);
+    const int sendable = check.Passed() ? std::clamp<int>(table.count, 0, kChannelRows) : check.channel;
+    bool sent = true;
+    for (int i = 0; i < sendable && sent; ++i)
+        sent = SendChannelParameters(i, table.mapping[i], table.threshold[i]);
+    if (!check.Passed()) {
+        m_status.ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
+        return false;
+    }
+    return sent && Send(MakeParamDoneFrame());
+}
+
+bool SerialSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken)
+{
+    // A port that would not open has said so; the table is still checked, so a bad one is named.
+    const bool entered = Enter();
+    const bool written = WriteTable(table, taken);
+    Leave();
+    return entered && written;
 }
 
 bool SerialSessionLink::Start()
@@ -105,6 +155,7 @@ void SerialSessionLink::OnSample(const SampleFrame& frame)
     record.channel = frame.channelIndex + 1;
     record.sample = frame.sample;
     record.touchMask = frame.touchMask;
+    record.source = SampleSource::SerialPort;
     if (m_receivers.onStreamedChannel)
         m_receivers.onStreamedChannel(record.channel);
     m_feed.Publish(record);

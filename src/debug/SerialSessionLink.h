@@ -4,6 +4,7 @@
 // (handed to the owner) and time-stamped samples (published on the sample feed).
 #include "debug/SampleClock.h"
 #include "debug/SampleFeed.h"
+#include "debug/TouchController.h"
 #include "debug/SessionLink.h"
 #include "device/SerialFrame.h"
 #include "device/SerialPort.h"
@@ -27,15 +28,16 @@ public:
         std::function<void()> onLost;
     };
 
-    SerialSessionLink(SampleFeed& feed, Receivers receivers);
+    // The table check's failure and a port that cannot be opened for a session are reported to status.
+    SerialSessionLink(SampleFeed& feed, StatusSink& status, Receivers receivers);
     ~SerialSessionLink() override;
     SerialSessionLink(const SerialSessionLink&) = delete;
     SerialSessionLink& operator=(const SerialSessionLink&) = delete;
 
     // 8N1 at the given rate.
     bool Open(const std::string& device, int baud);
-    // Stops the reader, then closes the port.
-    void Close();
+    // The port and rate a session opens (an empty device opens nothing).
+    void SetPort(std::string device, int baud);
     bool IsOpen() const { return m_port.IsOpen(); }
     bool ReaderRunning() const { return m_port.ReaderRunning(); }
 
@@ -50,24 +52,35 @@ public:
     // Each returns false when the port refused the bytes (it is gone or closed).
     bool SendStart() { return Send(MakeStartFrame()); }
     bool SendStop() { return Send(MakeStopFrame()); }
-    // One channel's parameter frame, then the pause the board needs before the next frame.
-    bool SendChannelParameters(int index, int32_t mapping, int32_t threshold);
-    bool SendParametersDone() { return Send(MakeParamDoneFrame()); }
-    // The session face: the reader and the start frame, the stop frame and the reader stopped (the
-    // port stays open), and a channel switch with the reader stopped that drops the samples of the
-    // old channel still on the line.
+    // The session face. Enter opens the port set before, Leave and Close stop the reader and close
+    // it; the board sends its table as frames once started, and takes one parameter frame per
+    // channel, 30 ms apart, then the done frame. Start is the reader and the start frame, Stop the
+    // stop frame and the reader stopped (the port stays open), and a channel switch stops the reader
+    // and drops the samples of the old channel still on the line.
+    SessionTraits Traits() const override { return {FailedStep::PortLost, false}; }
+    bool Enter() override;
+    bool Leave() override;
+    void Close() override;
+    TableRead ReadTable(BoardTable&) override { return TableRead::Streamed; }
+    bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
+    bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
     void Stop() override;
     bool SelectChannel(int32_t channel) override;
 
 private:
     bool Send(const SerialFrame& frame);
+    // One channel's parameter frame, then the pause the board needs before the next frame.
+    bool SendChannelParameters(int index, int32_t mapping, int32_t threshold);
     void OnChannelSettings(const ChannelSettingsFrame& frame) override;
     void OnChannelCount(const ChannelCountFrame& frame) override;
     void OnSample(const SampleFrame& frame) override;
 
     SampleFeed& m_feed;
+    StatusSink& m_status;
     Receivers m_receivers;
+    std::string m_device;
+    int m_baud = 0;
     SampleClock m_clock;
     SerialFrameRecognizer m_recognizer;  // reader thread only, reset while the reader is stopped
     SerialPort m_port;                   // last: its reader goes before what it delivers to

@@ -1,14 +1,54 @@
 #pragma once
-// What a running session asks of its link, whichever it is: the link is chosen once and then used
-// through this. Samples go onto the sample feed the link was made with; a lost link is told to the
-// receiver given at its making, on the link's worker thread.
+// What a session asks of its link, whichever it is: the link is chosen once and then used through
+// this. Samples go onto the sample feed the link was made with; failures go to its status sink as
+// codes; a lost link is told to the receiver given at its making, on the link's worker thread.
+#include "debug/BoardTable.h"
+
 #include <cstdint>
+#include <functional>
+
+// How a table read ended. A streaming board sends its table as frames once the session has
+// started; the link hands them to its owner as they come.
+enum class TableRead {
+    Read,
+    NoCount,       // the board did not say how many channels it has
+    NoParameters,  // the count came, the parameters did not
+    Streamed,
+};
+
+// Where sessions on the links differ in what the operator sees.
+struct SessionTraits {
+    FailedStep lost;  // the message of a link lost mid-session
+    // The bridge's stop ends the chart updates; after a serial stop the last window keeps refreshing.
+    bool chartStopsWithSession;
+};
 
 class SessionLink {
 public:
+    // Told each time the board confirms a write of the table; last is the write that decides.
+    using WriteTaken = std::function<void(bool last)>;
+
     virtual ~SessionLink() = default;
-    // The board streams samples of its current channel onto the feed until Stop. The board must be
-    // in its debug session already where the link needs one (the HID controller's debug mode).
+    virtual SessionTraits Traits() const = 0;
+
+    // Brings the board into its debug session: the controller's debug mode on the bridge, the port
+    // opened on the serial line. False when it failed (reported).
+    virtual bool Enter() = 0;
+    // Takes the board out of it and releases the link; false when the board could not be told
+    // (reported). The link is released all the same.
+    virtual bool Leave() = 0;
+    // Releases the link without a word to the board (it is gone).
+    virtual void Close() = 0;
+
+    // Inside an entered session. ReadTable writes what it learns into table step by step, so a read
+    // that fails half-way leaves the parts it got. WriteTable checks the table first (reported)
+    // and is true when the board has it, as far as the link can know.
+    virtual TableRead ReadTable(BoardTable& table) = 0;
+    virtual bool WriteTable(const BoardTable& table, const WriteTaken& taken) = 0;
+    // A whole write for a board outside a session: entered, written, left.
+    virtual bool ApplyTable(const BoardTable& table, const WriteTaken& taken) = 0;
+
+    // The board streams samples of its current channel onto the feed until Stop.
     virtual bool Start() = 0;
     virtual void Stop() = 0;
     // Switches the streamed channel (1-based); false when the board could not be told, and the

@@ -54,6 +54,9 @@ const char* FailedStepText(FailedStep step)
     case FailedStep::SetParameter1:
         return " Set the parameter 1 failed.";
     case FailedStep::ThresholdRange:
+    case FailedStep::OpenPort:
+    case FailedStep::BridgeLost:
+    case FailedStep::PortLost:
         break;
     }
     return "";
@@ -79,8 +82,19 @@ std::string FormatThresholdRangeError(int channelNumber)
 
 std::string DescribeFailure(const CommandFailure& failure)
 {
-    if (failure.step == FailedStep::ThresholdRange)
+    // The link's own failures carry no code of the board.
+    switch (failure.step) {
+    case FailedStep::ThresholdRange:
         return FormatThresholdRangeError(failure.channel);
+    case FailedStep::OpenPort:
+        return "cannot open the serial port";
+    case FailedStep::BridgeLost:
+        return "the HID bridge is gone";
+    case FailedStep::PortLost:
+        return "the serial port is gone";
+    default:
+        break;
+    }
     return FormatCommandError(failure.statusCode, FailedStepText(failure.step), failure.lineBreak);
 }
 

@@ -45,6 +45,10 @@ enum class FailedStep {
     SetParameter1,
     ReadSample,
     ThresholdRange,  // of channel (1-based): outside 30..255
+    // Of the links rather than the controller.
+    OpenPort,    // the serial port could not be opened
+    BridgeLost,  // the bridge went mid-session
+    PortLost,    // the serial port hung up mid-session
 };
 struct CommandFailure {
     FailedStep step = FailedStep::EnterDebug;
@@ -56,13 +60,11 @@ struct CommandFailure {
 // The whole message in the controller's own words (English, the range message in Chinese).
 std::string DescribeFailure(const CommandFailure& failure);
 
-// Where a failed command puts its message (UTF-8). error is true for every command failure.
+// Where a failed command or link step goes; each receiver words the code its own way.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
-    virtual void ReportStatus(const std::string& text, bool error) = 0;
-    // A failure of the controller; a sink that has no words of its own takes the controller's.
-    virtual void ReportFailure(const CommandFailure& failure) { ReportStatus(DescribeFailure(failure), true); }
+    virtual void ReportFailure(const CommandFailure& failure) = 0;
 };
 
 // " Error Code: 07. Enter the debug failed." and the variant with a line break before the sentence.

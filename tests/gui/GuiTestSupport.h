@@ -60,8 +60,9 @@ struct MainFrameProbe {
     int16_t& shownThreshold() { return f.m_shownThreshold; }
     uint32_t& statusTicks() { return f.m_statusTicks; }
     bool& useUsbLink() { return f.m_useUsbLink; }
-    bool hidSessionActive() const { return f.hidSessionActive; }
-    bool serialSessionActive() const { return f.serialSessionActive; }
+    // A session on the bridge, or on the serial port.
+    bool hidSessionActive() const { return f.m_sessionActive && f.m_useUsbLink; }
+    bool serialSessionActive() const { return f.m_sessionActive && !f.m_useUsbLink; }
     bool chartThreadRunning() const { return f.m_chartThread.joinable(); }
     bool pollThreadRunning() const { return f.m_hidLink.Polling(); }
     SampleWindow& sampleWindow() { return f.m_sampleWindow; }

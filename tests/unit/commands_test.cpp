@@ -82,10 +82,11 @@ private:
     }
 };
 
+// Keeps each failure in the controller's own words.
 class RecordingStatus : public StatusSink {
 public:
-    std::vector<std::pair<std::string, bool>> messages;
-    void ReportStatus(const std::string& text, bool error) override { messages.emplace_back(text, error); }
+    std::vector<std::string> messages;
+    void ReportFailure(const CommandFailure& failure) override { messages.push_back(DescribeFailure(failure)); }
 };
 
 // The window's channel model as the commands see it.
@@ -277,12 +278,7 @@ TEST(TouchControllerTest, CommandsSendTheirBlocksAndReadTheirReplies)
         if (tc.expectedChange)
             tc.expectedChange(expected);
         EXPECT_EQ(model, expected);
-        std::vector<std::string> texts;
-        for (const auto& [text, error] : status.messages) {
-            texts.push_back(text);
-            EXPECT_TRUE(error) << text;
-        }
-        EXPECT_EQ(texts, tc.expectedMessages);
+        EXPECT_EQ(status.messages, tc.expectedMessages);
     }
 }
 

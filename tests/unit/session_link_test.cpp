@@ -68,7 +68,7 @@ private:
 
 class QuietStatus : public StatusSink {
 public:
-    void ReportStatus(const std::string&, bool) override {}
+    void ReportFailure(const CommandFailure&) override {}
 };
 
 // A link on the simulated board, ready for Start: the HID one in the controller's debug mode, the
@@ -103,7 +103,7 @@ const LinkCase kLinks[] = {
          if (!rig.pty.Start(rig.board))
              return false;
          auto link = std::make_unique<SerialSessionLink>(
-             rig.feed, SerialSessionLink::Receivers{nullptr, nullptr, nullptr, [&rig] { rig.listener.Lost(); }});
+             rig.feed, rig.status, SerialSessionLink::Receivers{nullptr, nullptr, nullptr, [&rig] { rig.listener.Lost(); }});
          const bool ready = link->Open(rig.pty.SlavePath(), 115200);
          rig.link = std::move(link);
          return ready;

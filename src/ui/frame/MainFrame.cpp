@@ -39,12 +39,12 @@ MainFrame* MainFrame::Instance()
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
     , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); })
-    , m_serialLink(m_sampleFeed,
+    , m_serialLink(m_sampleFeed, *this,
                    {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
                     [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
                     [this](int32_t channel) { OnStreamedChannel(channel); },
-                    [this] { CallAfterInSession([this] { OnSerialPortLost(); }); }})
-    , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnBridgeLost(); }); })
+                    [this] { CallAfterInSession([this] { OnLinkLost(); }); }})
+    , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnLinkLost(); }); })
 {
     m_sampleFeed.Subscribe(m_chartInput);
     for (int i = 0; i < kChannelTableSize; ++i) {
@@ -78,10 +78,9 @@ MainFrame::~MainFrame()
     EndSessionOnClose();
     // A serial reader still delivering must not start a chart thread behind the teardown.
     m_closing = true;
-    StopPollThread();
+    m_hidLink.Close();
     StopChartThread();
-    CloseHid();
-    CloseSerial();
+    m_serialLink.Close();
 }
 
 void MainFrame::FitDisplay()
@@ -200,31 +199,3 @@ void MainFrame::OnDebugChannelText(wxCommandEvent&) {}
 void MainFrame::OnDebugChannelEnter(wxCommandEvent&) {}
 // The slider is hidden from start-up on.
 void MainFrame::OnLevelSliderChanged(wxScrollEvent&) {}
-
-bool MainFrame::DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length, uint8_t* data,
-                           uint8_t auxByte, uint32_t auxWord)
-{
-    return m_hidLink.DeviceRead(opcode, argument, address, length, data, auxByte, auxWord);
-}
-
-bool MainFrame::DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                            const uint8_t* data, uint8_t auxByte, uint32_t auxWord)
-{
-    return m_hidLink.DeviceWrite(opcode, argument, address, length, data, auxByte, auxWord);
-}
-
-bool MainFrame::EnsureHidOpen()
-{
-    return m_hidLink.Open();
-}
-
-bool MainFrame::CloseHid()
-{
-    m_hidLink.Close();
-    return true;
-}
-
-void MainFrame::CloseSerial()
-{
-    m_serialLink.Close();
-}

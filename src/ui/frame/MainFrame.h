@@ -44,23 +44,11 @@ public:
     void ReportStatus(wxString text, bool error);
     void ReportSuccess(const wxString& text);
 
-    // HID bridge link.
-    bool DeviceRead(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                    uint8_t* data, uint8_t auxByte, uint32_t auxWord);
-    bool DeviceWrite(uint8_t opcode, uint16_t argument, uint32_t address, uint16_t length,
-                     const uint8_t* data, uint8_t auxByte, uint32_t auxWord);
-    bool EnsureHidOpen();
-    bool CloseHid();
-    void CloseSerial();
-
-    // Controller commands; each reports its own failure.
+    // The session steps, carried by the chosen link; each reports its own failure. The table is
+    // read into the window's channel table (on the serial link it streams in once started).
     bool EnterDebug();
     bool ExitDebug();
-    bool GetChannel();
-    bool GetParameter();
-    bool SetChannel();
-    bool SetParameter1();
-    ReadResult ReadSample(); // quiet: the poll loop decides which failures are shown
+    TableRead GetParameter();
 
     // Chart.
     void SetupChart();
@@ -71,15 +59,7 @@ public:
     void ShowChannelSettings();
     void SetChannelRowsEnabled(int count, bool enable);
 
-    // Debug session.
-    void ToggleSerialSession();
-    bool OpenSerialFromUi();
-    void SendSerialStart();
-    void SendSerialStop();
-
     // Sample acquisition.
-    bool StartPollThread();
-    void StopPollThread();
     bool StartChartThread();
     void StopChartThread();
     void ParseSerialInput(const uint8_t* data, size_t size);
@@ -88,7 +68,6 @@ public:
     void UpdateTouchIndicators();
 
     // Parameters.
-    void SendParametersUart();
     virtual void ExportParameterHeader(wxCommandEvent& event);
 
     // Seams for the demo and the tests: a simulated bridge, a given port list. The given ports are
@@ -157,6 +136,8 @@ private:
     // entry chosen before while it is still there.
     void RefreshPortChoice();
     std::string ChosenPortDevice() const;
+    // The bridge, port and baud rate shown, handed to the links before a session or an apply.
+    void HandChoicesToLinks();
     void OnPortChoiceDropDown(wxCommandEvent& event);
     void OnDeviceListTick(wxTimerEvent& event);
     void RefreshBridgeChoice();
@@ -173,20 +154,21 @@ private:
     // The one place where the selected link is chosen.
     SessionLink& ChosenLink();
 
+    // The window's channel table as the links carry it, and back.
+    BoardTable WindowTable() const;
+    void TakeTable(const BoardTable& table);
+
     // Session steps.
-    void StartHidSession();
-    void StopHidSession();
-    void StartSerialSession();
-    void StopSerialSession();
-    // What every end of a session does to the workers and the link, whatever ended it.
-    void EndHidSession();
-    void EndSerialSession();
+    void StartSession();
+    void StopSession();
+    // What every end of a session does to the workers, whatever ended it.
+    void EndSession();
     void EndSessionOnClose();
     void ShowSessionControls(bool running);
     void ShowSessionEnded(const wxString& message, bool error);
     void ShowSessionIdle();
-    void OnSerialPortLost();
-    void OnBridgeLost();
+    // The chosen link went mid-session (pulled, hung up, or its board stopped answering).
+    void OnLinkLost();
     void OnSerialQuietTimeOver(wxTimerEvent& event);
     void SerialFrameHeard();
     // Hands a session worker's work to the GUI thread; dropped if that session has ended by then.
@@ -217,8 +199,7 @@ private:
     bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
-    // StatusSink face: the controller's failures are worded by the window's own table.
-    void ReportStatus(const std::string& text, bool error) override;
+    // StatusSink face: the failures of the board and the links are worded by the window's own table.
     void ReportFailure(const CommandFailure& failure) override;
     // What the serial link hands over from the reader thread.
     void OnChannelSettings(const ChannelSettingsFrame& frame);
@@ -259,9 +240,8 @@ private:
     int8_t lineUpdateTicks = 0;
     ChartRepaintGate m_chartRepaint;
 
-    // Session state.
-    bool hidSessionActive = false;
-    bool serialSessionActive = false;
+    // Session state: a session runs on the chosen link.
+    bool m_sessionActive = false;
     // Counts the ends of sessions: what a stopped session's workers queued carries an old count.
     std::atomic<uint32_t> m_sessionGeneration{0};
     FirstFrameWatch m_firstFrame;

@@ -6,12 +6,16 @@
 #include <wx/choice.h>
 #include <wx/clntdata.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include <climits>
 
 namespace {
 
 // Not every toolkit reports a wxChoice opening, so the lists are also read again this often; sysfs
 // and the HID enumeration answer without opening a device, and an unchanged list is left alone.
 constexpr int kDeviceListMs = 1000;
+constexpr int kDefaultBaudRate = 115200;
 
 // The key of an item (the device opened, the bridge bound) travels with it as client data.
 std::string ItemKey(const wxChoice& choice, unsigned int item)
@@ -88,6 +92,20 @@ std::string MainFrame::ChosenPortDevice() const
     return ChosenKey(*m_choicePort);
 }
 
+void MainFrame::HandChoicesToLinks()
+{
+    RefreshBridgeChoice();
+    int baudRate = kDefaultBaudRate;
+    const wxString baudText = m_textCtrlBaudRate->GetValue();
+    if (!baudText.empty()) {
+        // A text that is not a rate opens at 0, which the port refuses.
+        unsigned long typed = 0;
+        baudRate = baudText.ToULong(&typed) && typed <= INT_MAX ? static_cast<int>(typed) : 0;
+    }
+    RefreshPortChoice();
+    m_serialLink.SetPort(ChosenPortDevice(), baudRate);
+}
+
 void MainFrame::OnPortChoiceDropDown(wxCommandEvent& event)
 {
     RefreshPortChoice();
@@ -97,8 +115,8 @@ void MainFrame::OnPortChoiceDropDown(wxCommandEvent& event)
 void MainFrame::OnDeviceListTick(wxTimerEvent&)
 {
     RefreshPortChoice();
-    // The poll thread owns the bridge during a session.
-    if (!hidSessionActive)
+    // The bridge is the session's while one runs on it.
+    if (!(m_sessionActive && m_hidLink.Entered()))
         RefreshBridgeChoice();
 }
 

@@ -20,17 +20,6 @@ void MainFrame::ReportStatus(wxString text, bool error)
     Refresh(true);
 }
 
-void MainFrame::ReportStatus(const std::string& text, bool error)
-{
-    // The translation lookup is not thread-safe: a worker's message is looked up on the GUI thread.
-    if (!wxThread::IsMain()) {
-        CallAfterInSession([this, text, error] { ReportStatus(text, error); });
-        return;
-    }
-    // The core words its messages whole, and whole they are translated; English ones have no entry.
-    ReportStatus(Tr(text.c_str()), error);
-}
-
 void MainFrame::ReportFailure(const CommandFailure& failure)
 {
     // Worded on the GUI thread, where the translation lookup may be used.
@@ -38,7 +27,7 @@ void MainFrame::ReportFailure(const CommandFailure& failure)
         CallAfterInSession([this, failure] { ReportFailure(failure); });
         return;
     }
-    ReportStatus(FailureText(failure), true);
+    ReportStatus(FailureText(failure), ShownAsError(failure));
 }
 
 void MainFrame::ReportSuccess(const wxString& text)
