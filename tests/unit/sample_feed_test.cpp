@@ -80,6 +80,28 @@ TEST(SampleFeed, TheChartSeesFilteredBatchesWhileAnotherConsumerSeesTheRawRecord
     EXPECT_EQ(chart.TouchMask(), 7) << "the mask of the latest record";
 }
 
+TEST(SampleFeed, EachSourceFillsItsOwnBatchAndFiltersAgainstItsOwnSamples)
+{
+    std::vector<std::vector<int16_t>> batches;
+    ChartSampleInput chart([&](const int16_t* samples, size_t count) { batches.emplace_back(samples, samples + count); });
+    const auto from = [](SampleSource source, int16_t sample) {
+        SampleRecord record = Record(0, sample);
+        record.source = source;
+        return record;
+    };
+
+    // Four bridge samples wait in the bridge's batch when the serial port starts streaming; its
+    // first spike has nothing of its own to fall back on, its second takes the port's last sample.
+    for (int16_t sample : {1, 2, 3, 4})
+        chart.OnSample(from(SampleSource::Bridge, sample));
+    for (int16_t sample : {300, 10, -300, 20, 30, 40})
+        chart.OnSample(from(SampleSource::SerialPort, sample));
+    for (int16_t sample : {5, 6})
+        chart.OnSample(from(SampleSource::Bridge, sample));
+
+    EXPECT_EQ(batches, (std::vector<std::vector<int16_t>>{{300, 10, 10, 20, 30}, {1, 2, 3, 4, 5}}));
+}
+
 // A consumer that leaves while a reader thread publishes is never called after it has left.
 class LeavingConsumer : public SampleConsumer {
 public:

@@ -1,6 +1,7 @@
-// The two session links that the window and touchtuner-cli share, driven against the simulated
-// board: samples stream onto the feed stamped with their channel, a channel switch reaches the
-// board, and a pulled bridge or adapter is told as a lost link.
+// The two session links that the window and touchtuner-cli share, driven through their common face
+// against the simulated board: the table read and written back, samples streamed onto the feed
+// stamped with their channel, a channel switch that reaches the board, a stop that stops, a bad
+// table refused before it reaches the board, and a pulled bridge or adapter told as a lost link.
 #include "debug/HidSessionLink.h"
 #include "debug/SerialSessionLink.h"
 #include "sim/SimBoard.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,59 +69,204 @@ private:
     bool m_lost = false;
 };
 
-class QuietStatus : public StatusSink {
+// The failures a link reported, as codes.
+class FailureLog : public StatusSink {
 public:
-    void ReportFailure(const CommandFailure&) override {}
+    void ReportFailure(const CommandFailure& failure) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_failures.push_back(failure);
+    }
+    std::vector<CommandFailure> Failures()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_failures;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<CommandFailure> m_failures;
 };
 
-// A link on the simulated board, ready for Start: the HID one in the controller's debug mode, the
-// serial one with its port open.
+// The table as a streaming board sends it, frame by frame, on the link's reader thread.
+class StreamedTable {
+public:
+    void Count(const ChannelCountFrame& frame)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_table.count = frame.count;
+        m_changed.notify_all();
+    }
+    void Settings(const ChannelSettingsFrame& frame)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (frame.channelIndex < kChannelTableSize) {
+            m_table.mapping[frame.channelIndex] = frame.mapping;
+            m_table.threshold[frame.channelIndex] = frame.threshold;
+            ++m_settings;
+        }
+        m_changed.notify_all();
+    }
+    // Waits for the count and that many settings frames.
+    bool Await(BoardTable& table)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        const bool complete = m_changed.wait_for(hold, 3s, [&] { return m_table.count > 0 && m_settings >= m_table.count; });
+        table.count = m_table.count;
+        table.mapping = m_table.mapping;
+        table.threshold = m_table.threshold;
+        return complete;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    BoardTable m_table;
+    int m_settings = 0;
+};
+
+BoardTable Table(std::vector<std::pair<int32_t, int32_t>> channels)
+{
+    BoardTable table;
+    table.count = static_cast<int8_t>(channels.size());
+    for (size_t i = 0; i < channels.size(); ++i) {
+        table.mapping[i] = channels[i].first;
+        table.threshold[i] = channels[i].second;
+    }
+    return table;
+}
+
+std::vector<std::pair<int, int>> BoardChannels(const SimBoard& board, int count)
+{
+    std::vector<std::pair<int, int>> channels;
+    for (int i = 0; i < count; ++i)
+        channels.emplace_back(board.Mapping(i), board.Threshold(i));
+    return channels;
+}
+
+// A serial board stores the table when its frames have crossed the line; the bridge's at once.
+std::vector<std::pair<int, int>> AwaitBoardChannels(const SimBoard& board, const std::vector<std::pair<int, int>>& wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (BoardChannels(board, static_cast<int>(wanted.size())) != wanted && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    return BoardChannels(board, static_cast<int>(wanted.size()));
+}
+
+// A link on the simulated board, not yet entered.
 struct LinkRig {
     std::shared_ptr<SimBoard> board = std::make_shared<SimBoard>(7);
     SampleFeed feed;
     LinkListener listener;
-    QuietStatus status;
+    FailureLog status;
+    StreamedTable streamed;
     SimSerialPty pty;
     std::unique_ptr<SessionLink> link;
 };
 
 struct LinkCase {
     const char* name;
-    std::function<bool(LinkRig&)> open;
+    std::function<bool(LinkRig&)> make;
+    TableRead read;                 // how the table comes
+    std::vector<bool> writesTaken;  // what the board confirms of a write
+    FailedStep lost;
 };
 
 const LinkCase kLinks[] = {
     {"hid",
      [](LinkRig& rig) {
-         auto link = std::make_unique<HidSessionLink>(std::make_shared<SimHidBackend>(rig.board), rig.feed,
-                                                      rig.status, [&rig] { rig.listener.Lost(); });
-         int8_t count = 0;
-         int32_t current = 0;
-         const bool ready = link->Open() && link->Controller().EnterDebug() && link->GetChannel(count, current);
-         rig.link = std::move(link);
-         return ready;
-     }},
+         rig.link = std::make_unique<HidSessionLink>(std::make_shared<SimHidBackend>(rig.board), rig.feed,
+                                                     rig.status, [&rig] { rig.listener.Lost(); });
+         return true;
+     },
+     TableRead::Read,
+     {false, true},
+     FailedStep::BridgeLost},
     {"serial",
      [](LinkRig& rig) {
          if (!rig.pty.Start(rig.board))
              return false;
          auto link = std::make_unique<SerialSessionLink>(
-             rig.feed, rig.status, SerialSessionLink::Receivers{nullptr, nullptr, nullptr, [&rig] { rig.listener.Lost(); }});
-         const bool ready = link->Open(rig.pty.SlavePath(), 115200);
+             rig.feed, rig.status,
+             SerialSessionLink::Receivers{[&rig](const ChannelSettingsFrame& f) { rig.streamed.Settings(f); },
+                                          [&rig](const ChannelCountFrame& f) { rig.streamed.Count(f); }, nullptr,
+                                          [&rig] { rig.listener.Lost(); }});
+         link->SetPort(rig.pty.SlavePath(), 115200);
          rig.link = std::move(link);
-         return ready;
-     }},
+         return true;
+     },
+     TableRead::Streamed,
+     {},
+     FailedStep::PortLost},
 };
 
-TEST(SessionLink, StreamsSwitchesChannelsAndTellsALostLinkOnBothLinks)
+TEST(SessionLink, ReadsTheTableWritesItBackAndRefusesABadOneOnBothLinks)
+{
+    for (const LinkCase& c : kLinks) {
+        SCOPED_TRACE(c.name);
+        LinkRig rig;
+        ASSERT_TRUE(rig.board->SetChannelCount(2));
+        ASSERT_TRUE(rig.board->SetParameters(0, 3, 40));
+        ASSERT_TRUE(rig.board->SetParameters(1, 1, 90));
+        ASSERT_TRUE(c.make(rig));
+        SessionLink& link = *rig.link;
+        EXPECT_EQ(link.Traits().lost, c.lost);
+
+        ASSERT_TRUE(link.Enter());
+        BoardTable table;
+        ASSERT_EQ(link.ReadTable(table), c.read);
+        if (c.read == TableRead::Streamed) {
+            ASSERT_TRUE(link.Start());
+            ASSERT_TRUE(rig.streamed.Await(table)) << "the table comes as frames once started";
+            link.Stop();
+        }
+        EXPECT_EQ(table.count, 2);
+        EXPECT_EQ(table.mapping[0], 3);
+        EXPECT_EQ(table.threshold[0], 40);
+        EXPECT_EQ(table.mapping[1], 1);
+        EXPECT_EQ(table.threshold[1], 90);
+
+        std::vector<bool> taken;
+        ASSERT_TRUE(link.WriteTable(Table({{5, 60}, {2, 255}}), [&](bool last) { taken.push_back(last); }));
+        EXPECT_EQ(taken, c.writesTaken);
+        EXPECT_TRUE(link.Leave());
+        EXPECT_FALSE(rig.board->InDebugMode());
+        const std::vector<std::pair<int, int>> written{{5, 60}, {2, 255}};
+        EXPECT_EQ(AwaitBoardChannels(*rig.board, written), written);
+
+        // Threshold 29 on the second channel: the first channel's frame may go, the board keeps
+        // nothing, and the code names channel 2.
+        EXPECT_FALSE(link.ApplyTable(Table({{7, 70}, {4, 29}}), nullptr));
+        EXPECT_EQ(BoardChannels(*rig.board, 2), written);
+        EXPECT_FALSE(rig.board->InDebugMode());
+        const std::vector<CommandFailure> failures = rig.status.Failures();
+        ASSERT_EQ(failures.size(), c.writesTaken.empty() ? 1u : 2u) << "the HID controller is asked twice";
+        for (const CommandFailure& failure : failures) {
+            EXPECT_EQ(failure.step, FailedStep::ThresholdRange);
+            EXPECT_EQ(failure.channel, 2);
+        }
+
+        // A whole apply of a good table reaches the board.
+        EXPECT_TRUE(link.ApplyTable(Table({{9, 31}, {0, 32}}), nullptr));
+        const std::vector<std::pair<int, int>> applied{{9, 31}, {0, 32}};
+        EXPECT_EQ(AwaitBoardChannels(*rig.board, applied), applied);
+        rig.link.reset();  // the link goes before the board's line
+        rig.pty.Stop();
+    }
+}
+
+TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
 {
     for (const LinkCase& c : kLinks) {
         SCOPED_TRACE(c.name);
         LinkRig rig;
         rig.board->SetSpikes(false);
         rig.feed.Subscribe(rig.listener);
-        ASSERT_TRUE(c.open(rig));
+        ASSERT_TRUE(c.make(rig));
         SessionLink& link = *rig.link;
+        ASSERT_TRUE(link.Enter());
+        BoardTable table;
+        ASSERT_EQ(link.ReadTable(table), c.read);
 
         ASSERT_TRUE(link.Start());
         ASSERT_TRUE(rig.listener.AwaitChannel(1)) << "the board's first channel streams";
@@ -132,9 +280,16 @@ TEST(SessionLink, StreamsSwitchesChannelsAndTellsALostLinkOnBothLinks)
         for (size_t i = 1; i < records.size(); ++i)
             ASSERT_LE(records[i - 1].timeMs, records[i].timeMs) << "in arrival order, at " << i;
 
+        link.Stop();
+        const size_t afterStop = rig.listener.Records().size();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(rig.listener.Records().size(), afterStop) << "nothing is published after the stop";
+
+        ASSERT_TRUE(link.Start());
+        ASSERT_TRUE(rig.listener.AwaitChannel(3, afterStop)) << "a new start streams again";
         rig.board->Faults().Set(SimFault::Unplugged, true);
         EXPECT_TRUE(rig.listener.AwaitLost());
-        link.Stop();
+        link.Close();
         rig.link.reset();  // the link goes before the board's line
         rig.pty.Stop();
     }
