@@ -114,13 +114,13 @@ bool SerialSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& ta
 bool SerialSessionLink::Start()
 {
     StartReader();
-    return SendStart();
+    return Send(MakeStartFrame());
 }
 
 void SerialSessionLink::Stop()
 {
-    SendStop();
-    StopReader();
+    Send(MakeStopFrame());
+    m_port.StopReader();
 }
 
 bool SerialSessionLink::SelectChannel(int32_t channel)

@@ -44,14 +44,6 @@ public:
     // The bytes the reader delivers, in chunks as they came: the frames in them are handed on.
     void Feed(const uint8_t* data, size_t size) { m_recognizer.Feed(data, size, *this); }
 
-    // Forgets what an earlier session left (a cut frame, unread bytes), restarts the time stamps
-    // and starts the reader.
-    void StartReader();
-    void StopReader() { m_port.StopReader(); }
-
-    // Each returns false when the port refused the bytes (it is gone or closed).
-    bool SendStart() { return Send(MakeStartFrame()); }
-    bool SendStop() { return Send(MakeStopFrame()); }
     // The session face. Enter opens the port set before, Leave and Close stop the reader and close
     // it; the board sends its table as frames once started, and takes one parameter frame per
     // channel, 30 ms apart, then the done frame. Start is the reader and the start frame, Stop the
@@ -69,6 +61,10 @@ public:
     bool SelectChannel(int32_t channel) override;
 
 private:
+    // Forgets what an earlier session left (a cut frame, unread bytes), restarts the time stamps
+    // and starts the reader.
+    void StartReader();
+    // False when the port refused the bytes (it is gone or closed).
     bool Send(const SerialFrame& frame);
     // One channel's parameter frame, then the pause the board needs before the next frame.
     bool SendChannelParameters(int index, int32_t mapping, int32_t threshold);
