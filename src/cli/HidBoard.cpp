@@ -25,7 +25,7 @@ HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridg
 
 ExitCode HidBoard::Enter()
 {
-    if (!m_link.Open())
+    if (!m_link.EnsureHidOpen())
         return m_reporter.Fail(ExitCode::Device, m_bridge.empty() ? "no HID bridge (0483:E75E) found"
                                                                   : "no HID bridge (0483:E75E) named " +
                                                                         PrintableText(m_bridge) + " found");

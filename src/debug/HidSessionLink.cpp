@@ -21,7 +21,7 @@ HidSessionLink::HidSessionLink(std::shared_ptr<HidBackend> backend, SampleFeed& 
 
 HidSessionLink::~HidSessionLink()
 {
-    StopPolling();
+    StopPollThread();
 }
 
 bool HidSessionLink::GetChannel(int8_t& channelCount, int32_t& currentChannel)
@@ -50,7 +50,7 @@ bool HidSessionLink::Enter()
 
 bool HidSessionLink::Leave()
 {
-    StopPolling();
+    StopPollThread();
     const bool told = m_controller.ExitDebug();
     Close();
     return told;
@@ -58,8 +58,8 @@ bool HidSessionLink::Leave()
 
 void HidSessionLink::Close()
 {
-    StopPolling();
-    m_bridge.Close();
+    StopPollThread();
+    CloseHid();
     m_entered = false;
 }
 
@@ -102,19 +102,19 @@ bool HidSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken
 bool HidSessionLink::Start()
 {
     // The poll reads with the handles of the last discovery: bind afresh for it.
-    m_bridge.Open();
+    EnsureHidOpen();
     m_clock.Restart();
-    return StartPolling();
+    return StartPollThread();
 }
 
 bool HidSessionLink::SelectChannel(int32_t channel)
 {
-    StopPolling();
+    StopPollThread();
     std::this_thread::sleep_for(kChannelSwitchPause);
     if (!SetChannel(channel))
         return false;
     std::this_thread::sleep_for(kChannelSwitchPause);
-    StartPolling();
+    StartPollThread();
     return true;
 }
 
@@ -131,7 +131,7 @@ ReadResult HidSessionLink::ReadSample()
     return result;
 }
 
-bool HidSessionLink::StartPolling()
+bool HidSessionLink::StartPollThread()
 {
     if (m_pollThread.joinable())
         return false;
@@ -140,7 +140,7 @@ bool HidSessionLink::StartPolling()
     return true;
 }
 
-void HidSessionLink::StopPolling()
+void HidSessionLink::StopPollThread()
 {
     if (!m_pollThread.joinable())
         return;

@@ -34,7 +34,13 @@ public:
     std::vector<HidDeviceInfo> Bridges() { return m_bridge.Bridges(); }
     void SelectBridge(const std::string& serialOrPath) { m_bridge.SelectBridge(serialOrPath); }
     // Discovery: binds to the chosen bridge.
-    bool Open() { return m_bridge.Open(); }
+    bool EnsureHidOpen() { return m_bridge.Open(); }
+    // Releases the bridge; no exchange runs any more once the poll thread has stopped.
+    bool CloseHid()
+    {
+        m_bridge.Close();
+        return true;
+    }
 
     // The controller commands, with failures reported; the channel a poll stamps its samples with
     // follows GetChannel and SetChannel.
@@ -60,7 +66,7 @@ public:
     bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
     bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
-    void Stop() override { StopPolling(); }
+    void Stop() override { StopPollThread(); }
     bool SelectChannel(int32_t channel) override;
 
     // The bridge exchanges behind the controller.
@@ -73,8 +79,8 @@ public:
 
 private:
     // The poll thread: a sample every 5 ms until stopped or lost. False while one runs.
-    bool StartPolling();
-    void StopPolling();
+    bool StartPollThread();
+    void StopPollThread();
     void Poll();
 
     UsbMassStorage m_bridge;

@@ -58,6 +58,11 @@ bool SerialSessionLink::Leave()
 
 void SerialSessionLink::Close()
 {
+    CloseSerial();
+}
+
+void SerialSessionLink::CloseSerial()
+{
     m_port.StopReader();
     m_port.Close();
 }
@@ -88,6 +93,11 @@ bool SerialSessionLink::SendChannelParameters(int index, int32_t mapping, int32_
 
 bool SerialSessionLink::WriteTable(const BoardTable& table, const WriteTaken&)
 {
+    return SendParametersUart(table);
+}
+
+bool SerialSessionLink::SendParametersUart(const BoardTable& table)
+{
     // No frame confirms a write: taken is never told. The channels before a bad one go out; without
     // the done frame the board stores none of them.
     const TableCheck check = CheckChannelTable(TableUse::Apply, table.count, table.mapping, table.threshold);
@@ -114,13 +124,24 @@ bool SerialSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& ta
 bool SerialSessionLink::Start()
 {
     StartReader();
-    return Send(MakeStartFrame());
+    return SendSerialStart();
 }
 
 void SerialSessionLink::Stop()
 {
-    Send(MakeStopFrame());
+    SendSerialStop();
     m_port.StopReader();
+}
+
+bool SerialSessionLink::SendSerialStart()
+{
+    return Send(MakeStartFrame());
+}
+
+bool SerialSessionLink::SendSerialStop()
+{
+    // The port writes nothing once closed: the stop frame goes before the port is.
+    return Send(MakeStopFrame());
 }
 
 bool SerialSessionLink::SelectChannel(int32_t channel)

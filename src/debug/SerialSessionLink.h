@@ -68,6 +68,11 @@ private:
     bool Send(const SerialFrame& frame);
     // One channel's parameter frame, then the pause the board needs before the next frame.
     bool SendChannelParameters(int index, int32_t mapping, int32_t threshold);
+    // One frame per channel, then the done frame that makes the board store them.
+    bool SendParametersUart(const BoardTable& table);
+    bool SendSerialStart();
+    bool SendSerialStop();
+    void CloseSerial();
     void OnChannelSettings(const ChannelSettingsFrame& frame) override;
     void OnChannelCount(const ChannelCountFrame& frame) override;
     void OnSample(const SampleFrame& frame) override;
