@@ -48,6 +48,7 @@ struct CliOptions {
     double seconds = 0;
     uint64_t samples = 0;
     std::string csvPath;  // empty or "-": standard output
+    bool reconnect = false;
     // export
     std::string outputPath;
 };

@@ -197,6 +197,9 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
     stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
                    "Without --seconds or --samples the stream runs until SIGINT, SIGTERM or SIGHUP.\n"
+                   "With --reconnect a lost port or bridge is waited for (the same USB serial number,\n"
+                   "by-id name or device name; for the bridge the same serial number or path); the\n"
+                   "time column shows the gap, no line marks it. Time and count limits go on meanwhile.\n"
                    "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
                    "because the output was too slow (the samples written are kept).");
     AddLinkOptions(*stream, flags);
@@ -208,6 +211,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
         ->check(WholeNumber(1, UINT64_MAX))
         ->excludes(seconds);
     stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
+    stream->add_flag("--reconnect", options.reconnect,
+                     "when the link is lost, wait for the same board to return and go on with the CSV");
 
     CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
                                                   "suggested threshold, idle and touched told apart by the board's "

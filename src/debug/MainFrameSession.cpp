@@ -22,14 +22,17 @@ constexpr auto kParameterReadPause = std::chrono::milliseconds(20);
 
 void MainFrame::OnStartDebug(wxCommandEvent&)
 {
-    if (!m_useUsbLink) {
-        ToggleSerialSession();
+    if (EndReconnectWait())
         return;
-    }
-    if (hidSessionActive)
+    // Edits held over a lost link belong to that session only.
+    m_heldEdits.Release();
+    if (!m_useUsbLink)
+        ToggleSerialSession();
+    else if (hidSessionActive)
         StopHidSession();
     else
         StartHidSession();
+    RememberSessionDevice();
 }
 
 void MainFrame::StartHidSession()
@@ -40,6 +43,7 @@ void MainFrame::StartHidSession()
     std::this_thread::sleep_for(kParameterReadPause);
     if (!GetParameter())
         return;
+    TakeBoardTable(m_channelCount);
     ShowChannelSettings();
     EnsureHidOpen();
     StartPollThread();
@@ -77,7 +81,8 @@ void MainFrame::OnBridgeLost()
     if (!hidSessionActive)
         return;
     EndHidSession();
-    ShowSessionEnded(Tr(">> USB 连接已断开，调试已结束！"), true);
+    if (!WaitForLostDevice())
+        ShowSessionEnded(Tr(">> USB 连接已断开，调试已结束！"), true);
 }
 
 void MainFrame::ToggleSerialSession()
@@ -123,7 +128,8 @@ void MainFrame::OnSerialPortLost()
     if (!serialSessionActive)
         return;
     EndSerialSession();
-    ShowSessionEnded(Tr(">> 串口连接已断开，调试已结束！"), true);
+    if (!WaitForLostDevice())
+        ShowSessionEnded(Tr(">> 串口连接已断开，调试已结束！"), true);
 }
 
 void MainFrame::OnSerialQuietTimeOver(wxTimerEvent&)
