@@ -52,6 +52,9 @@ public:
                 m_serialBoard->Plug();
         });
         panel->FitControls();
+        // At the main window's top right, clear of its controls on the left.
+        const wxRect main = frame->GetScreenRect();
+        panel->Move(main.GetRight() - panel->GetSize().x, main.GetTop());
         panel->Show();
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {

@@ -107,7 +107,9 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
         return;
     // Edits made while waiting count as well.
     m_heldEdits.Hold(m_channelCount, m_channelMap, m_threshold);
-    // The ordinary start, on the device under the name it has now.
+    // The ordinary start, on the device under the name it has now. Why a try failed is of no use to
+    // the operator: the wait stays on the bar.
+    m_statusHeld = true;
     if (m_useUsbLink) {
         RefreshBridgeChoice();
         ChooseKey(*m_choiceBridge, device->device);
@@ -118,10 +120,9 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
         ChooseKey(*m_choicePort, device->device);
         StartSerialSession();
     }
+    m_statusHeld = false;
     if (!hidSessionActive && !serialSessionActive) {
-        // The start said why it failed; the wait is what the operator needs to see.
         m_reconnect.TryFailed(now);
-        ShowWaitingForDevice();
         return;
     }
     m_reconnect.End();

@@ -298,6 +298,8 @@ private:
     wxTimer m_reconnectTimer;
     HeldEdits m_heldEdits;
     wxMenu* m_menuTools = nullptr;
+    // While set, failures are not shown: a start tried during a wait fails quietly.
+    bool m_statusHeld = false;
     int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.
