@@ -45,6 +45,7 @@ struct LinkFlags {
     std::vector<std::string> faults;
     std::vector<std::string> presses;
     bool noTouches = false;
+    std::string pull;
 };
 
 std::string FaultNames()
@@ -89,6 +90,10 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
         ->allow_extra_args(false);
     command.add_flag("--sim-no-touches", flags.noTouches,
                      "the simulated board touches no key by itself; keys move only with --sim-press");
+    command.add_option("--sim-pull", flags.pull,
+                       "with --sim: the simulated bridge is pulled AT milliseconds into the run and plugged "
+                       "back FOR milliseconds later")
+        ->type_name("AT,FOR");
 }
 
 void AddTableOptions(CLI::App& command, CliOptions& options)
@@ -147,6 +152,14 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
         link.presses.push_back(press);
     }
     link.ownTouches = !flags.noTouches;
+    if (!flags.pull.empty()) {
+        SimPull pull;
+        if (!ParseSimPull(flags.pull, pull))
+            return "--sim-pull " + flags.pull + ": give AT,FOR in whole milliseconds, FOR above 0";
+        if (link.kind != LinkKind::Sim)
+            return "--sim-pull goes with --sim";
+        link.pull = pull;
+    }
     if ((!link.presses.empty() || flags.noTouches) && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
         return "--sim-press and --sim-no-touches go with --sim or --sim-serial";
     return {};

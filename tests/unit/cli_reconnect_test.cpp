@@ -113,4 +113,52 @@ TEST_F(CliReconnectTest, TheTimeLimitEndsAStreamStillWaitingWithTheSamplesKept)
     EXPECT_FALSE(Rows(ReadWholeFile(log)).empty());
 }
 
+// The simulated bridge pulled 400 ms into the run for 500 ms.
+TEST(CliBridgeReconnectTest, TheStreamRidesOutAPulledBridgeOnlyWhenAsked)
+{
+    if (std::string(CliProgram()).empty())
+        GTEST_SKIP() << "touchtuner-cli was not built";
+    const std::vector<std::string> pulled = {"stream", "--sim", "--sim-pull", "400,500", "--channel", "3", "--seconds", "1.5"};
+
+    std::vector<std::string> riding = pulled;
+    riding.push_back("--reconnect");
+    const CliOutcome rode = RunCli(riding);
+    EXPECT_EQ(rode.exitCode, 0) << rode.err;
+    EXPECT_NE(rode.err.find("waiting for it to return"), std::string::npos) << rode.err;
+    EXPECT_NE(rode.err.find("back; the stream goes on"), std::string::npos) << rode.err;
+    const std::vector<Row> rows = Rows(rode.out);
+    ASSERT_GT(rows.size(), 20u);
+    long long widestGap = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].channel, 3) << "row " << i << ": the channel was not asked for again";
+        widestGap = std::max(widestGap, rows[i].timeMs - rows[i - 1].timeMs);
+    }
+    EXPECT_GE(widestGap, 400);
+    EXPECT_GT(rows.back().timeMs, 1000) << "the stream went on after the bridge returned";
+
+    const CliOutcome ended = RunCli(pulled);
+    EXPECT_EQ(ended.exitCode, 3) << ended.err;
+    EXPECT_NE(ended.err.find("the board stopped sending samples"), std::string::npos) << ended.err;
+}
+
+TEST(CliBridgeReconnectTest, APullTimetableThatDoesNotReadOrHasNoBridgeIsAUsageError)
+{
+    if (std::string(CliProgram()).empty())
+        GTEST_SKIP() << "touchtuner-cli was not built";
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"stream", "--sim", "--sim-pull", "400"}, "--sim-pull 400: give AT,FOR"},
+        {{"stream", "--sim", "--sim-pull", "400,0"}, "FOR above 0"},
+        {{"stream", "--sim", "--sim-pull", "-5,100"}, "--sim-pull -5,100"},
+        {{"stream", "--sim-serial", "--sim-pull", "400,100"}, "--sim-pull goes with --sim"},
+    };
+    for (const auto& c : cases) {
+        const CliOutcome outcome = RunCli(c.args);
+        EXPECT_EQ(outcome.exitCode, 2) << c.message << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+}
+
 } // namespace
