@@ -92,6 +92,15 @@ struct MainFrameProbe {
     wxMenuBar* menuBar() { return f.m_menuBar; }
     wxMenu* toolsMenu() { return f.m_menuTools; }
     wxMenu* helpMenu() { return f.m_menuHelp; }
+    // The help menu's title; it is not the first menu once other menus stand before it.
+    wxString helpMenuLabel()
+    {
+        for (size_t i = 0; i < f.m_menuBar->GetMenuCount(); ++i) {
+            if (f.m_menuBar->GetMenu(i) == f.m_menuHelp)
+                return f.m_menuBar->GetMenuLabel(i);
+        }
+        return wxString();
+    }
     bool reconnectWaiting() const { return f.m_reconnect.Waiting(); }
     wxMenuItem* autoReconnectItem()
     {
