@@ -23,8 +23,6 @@ public:
     bool Plugged() const { return m_pty != nullptr; }
 
     const std::string& LinkPath() const { return m_linkPath; }
-    // The terminal the link names now; empty while pulled.
-    std::string TerminalPath() const { return m_pty ? m_pty->SlavePath() : std::string(); }
 
 private:
     std::shared_ptr<SimBoard> m_board;
