@@ -1,15 +1,20 @@
 // touchtuner-demo: the real window with simulated boards behind the USB bridge and on a
-// pseudo-terminal listed first in the port choice, so that both links work without hardware.
+// pseudo-terminal, reached through a link listed first in the port choice, so that both links work
+// without hardware; a small tool window pulls and plugs back both boards.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
 #include "CloseOnTerminate.h"
+#include "DemoPanel.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
 #include "ZelkApp.h"
 #include "sim/SimBoard.h"
 #include "sim/SimHidBackend.h"
-#include "sim/SimSerialPty.h"
+#include "sim/SimPortPlug.h"
+
+#include <wx/utils.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +28,34 @@ public:
         if (!ZelkApp::OnInit())
             return false;
         MainFrame* frame = MainFrame::Instance();
-        frame->UseHidBackend(std::make_shared<SimHidBackend>(std::make_shared<SimBoard>(1)));
+        auto hidBoard = std::make_shared<SimBoard>(1);
+        frame->UseHidBackend(std::make_shared<SimHidBackend>(hidBoard));
 
+        // The serial board keeps one name across a pull, as an adapter's by-id link does.
+        std::error_code error;
+        m_linkFolder = std::filesystem::temp_directory_path(error) /
+                       ("touchtuner-demo-" + std::to_string(wxGetProcessId()));
+        std::filesystem::create_directories(m_linkFolder, error);
+        m_serialBoard = std::make_unique<SimPortPlug>(std::make_shared<SimBoard>(2),
+                                                      (m_linkFolder / "simulated-board").string());
         std::vector<std::string> ports;
-        if (m_serialBoard.Start(std::make_shared<SimBoard>(2)))
-            ports.push_back(m_serialBoard.SlavePath());
+        if (m_serialBoard->Plug())
+            ports.push_back(m_serialBoard->LinkPath());
         frame->ShowPorts(ports, MainFrame::MachinePorts::Listed);
+
+        auto* panel = new DemoPanel(frame);
+        AddPullToggle(*panel, [this, hidBoard](bool pulled) {
+            hidBoard->Faults().Set(SimFault::Unplugged, pulled);
+            if (pulled)
+                m_serialBoard->Pull();
+            else
+                m_serialBoard->Plug();
+        });
+        panel->FitControls();
+        // At the main window's top right, clear of its controls on the left.
+        const wxRect main = frame->GetScreenRect();
+        panel->Move(main.GetRight() - panel->GetSize().x, main.GetTop());
+        panel->Show();
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);
@@ -40,7 +67,9 @@ public:
     int OnExit() override
     {
         // The window and its serial reader are gone by now; the board's thread goes last.
-        m_serialBoard.Stop();
+        m_serialBoard.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_linkFolder, error);
         if (m_soakProbe && !m_soakProbe->WriteReport())
             wxLogError("The soak report could not be written.");
         m_soakProbe.reset();
@@ -48,7 +77,8 @@ public:
     }
 
 private:
-    SimSerialPty m_serialBoard;
+    std::filesystem::path m_linkFolder;
+    std::unique_ptr<SimPortPlug> m_serialBoard;
     std::unique_ptr<SoakProbe> m_soakProbe;
 };
 

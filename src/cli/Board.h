@@ -21,6 +21,8 @@ struct StreamRequest {
     uint64_t maxSamples = 0;  // 0: no count limit
     double maxSeconds = 0;    // 0: no time limit
     const std::atomic<bool>* stop = nullptr;  // set by a signal
+    // A lost link is waited for (the same device coming back) instead of ending the stream.
+    bool reconnect = false;
 };
 
 // How long a board may stay silent before the command gives up on it.

@@ -2,8 +2,10 @@
 // Everything the command line asked for, checked for usage errors before any board is touched.
 #include "sim/SimFaults.h"
 #include "sim/SimKeyPress.h"
+#include "sim/SimPullSchedule.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct LinkOptions {
     // The simulated board's held keys, and whether it touches its keys by itself.
     std::vector<SimKeyPress> presses;
     bool ownTouches = true;
+    // --sim-pull: the simulated bridge is pulled and plugged back on this timetable.
+    std::optional<SimPull> pull;
 };
 
 // An output path of "-" names standard output.
@@ -48,6 +52,7 @@ struct CliOptions {
     double seconds = 0;
     uint64_t samples = 0;
     std::string csvPath;  // empty or "-": standard output
+    bool reconnect = false;
     // export
     std::string outputPath;
 };

@@ -45,6 +45,7 @@ struct LinkFlags {
     std::vector<std::string> faults;
     std::vector<std::string> presses;
     bool noTouches = false;
+    std::string pull;
 };
 
 std::string FaultNames()
@@ -89,6 +90,10 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
         ->allow_extra_args(false);
     command.add_flag("--sim-no-touches", flags.noTouches,
                      "the simulated board touches no key by itself; keys move only with --sim-press");
+    command.add_option("--sim-pull", flags.pull,
+                       "with --sim: the simulated bridge is pulled AT milliseconds into the run and plugged "
+                       "back FOR milliseconds later")
+        ->type_name("AT,FOR");
 }
 
 void AddTableOptions(CLI::App& command, CliOptions& options)
@@ -147,6 +152,14 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
         link.presses.push_back(press);
     }
     link.ownTouches = !flags.noTouches;
+    if (!flags.pull.empty()) {
+        SimPull pull;
+        if (!ParseSimPull(flags.pull, pull))
+            return "--sim-pull " + flags.pull + ": give AT,FOR in whole milliseconds, FOR above 0";
+        if (link.kind != LinkKind::Sim)
+            return "--sim-pull goes with --sim";
+        link.pull = pull;
+    }
     if ((!link.presses.empty() || flags.noTouches) && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
         return "--sim-press and --sim-no-touches go with --sim or --sim-serial";
     return {};
@@ -197,6 +210,9 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     CLI::App* stream = app.add_subcommand("stream", "Log one channel's samples as CSV: time_ms,channel,sample,touch_mask.");
     stream->footer("Samples are raw, as the board sends them: no spike filter is applied.\n"
                    "Without --seconds or --samples the stream runs until SIGINT, SIGTERM or SIGHUP.\n"
+                   "With --reconnect a lost port or bridge is waited for (the same USB serial number,\n"
+                   "by-id name or device name; for the bridge the same serial number or path); the\n"
+                   "time column shows the gap, no line marks it. Time and count limits go on meanwhile.\n"
                    "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
                    "because the output was too slow (the samples written are kept).");
     AddLinkOptions(*stream, flags);
@@ -208,6 +224,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
         ->check(WholeNumber(1, UINT64_MAX))
         ->excludes(seconds);
     stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
+    stream->add_flag("--reconnect", options.reconnect,
+                     "when the link is lost, wait for the same board to return and go on with the CSV");
 
     CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
                                                   "suggested threshold, idle and touched told apart by the board's "

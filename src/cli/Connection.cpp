@@ -29,14 +29,17 @@ constexpr int kSecondSimBoardChannels = 6;
 
 } // namespace
 
-std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link)
+std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link, std::shared_ptr<SimBoard>* firstBoard)
 {
     SimHidBackend::Options options;
     if (link.secondSimBridge) {
         options.secondBoard = MakeLinkSimBoard(link);
         options.secondBoard->SetChannelCount(kSecondSimBoardChannels);
     }
-    return std::make_shared<SimHidBackend>(MakeLinkSimBoard(link), options);
+    std::shared_ptr<SimBoard> first = MakeLinkSimBoard(link);
+    if (firstBoard != nullptr)
+        *firstBoard = first;
+    return std::make_shared<SimHidBackend>(first, options);
 }
 
 std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& reporter)
@@ -46,9 +49,13 @@ std::unique_ptr<Connection> Connection::Open(const LinkOptions& link, Reporter& 
     case LinkKind::Usb:
         connection->m_board = std::make_unique<HidBoard>(MakeSystemHidBackend(), link.bridge, reporter);
         break;
-    case LinkKind::Sim:
-        connection->m_board = std::make_unique<HidBoard>(MakeSimHidLink(link), link.bridge, reporter);
+    case LinkKind::Sim: {
+        std::shared_ptr<SimBoard> first;
+        connection->m_board = std::make_unique<HidBoard>(MakeSimHidLink(link, &first), link.bridge, reporter);
+        if (link.pull)
+            connection->m_pull = std::make_unique<SimPullSchedule>(first, *link.pull);
         break;
+    }
     case LinkKind::Serial:
         connection->m_board = std::make_unique<SerialBoard>(link.port, link.baud, reporter);
         break;

@@ -4,6 +4,7 @@
 #include "cli/Board.h"
 #include "cli/CliOptions.h"
 #include "device/HidBackend.h"
+#include "sim/SimPullSchedule.h"
 #include "sim/SimSerialPty.h"
 
 #include <memory>
@@ -19,10 +20,12 @@ private:
     Connection() = default;
 
     std::unique_ptr<SimSerialPty> m_pty;
+    std::unique_ptr<SimPullSchedule> m_pull;
     std::unique_ptr<Board> m_board;  // after the pty: closed before the board's line goes
 };
 
 // A simulated board with the faults switched on.
 std::shared_ptr<SimBoard> MakeSimBoard(const std::vector<SimFault>& faults);
-// The simulated HID link of --sim: one bridge, or two with --sim-second-bridge.
-std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link);
+// The simulated HID link of --sim: one bridge, or two with --sim-second-bridge; firstBoard, where
+// given, receives the first bridge's board.
+std::shared_ptr<HidBackend> MakeSimHidLink(const LinkOptions& link, std::shared_ptr<SimBoard>* firstBoard = nullptr);

@@ -3,6 +3,8 @@
 #include "cli/BoardChannels.h"
 #include "cli/PrintableText.h"
 #include "cli/StreamProgress.h"
+#include "debug/ReconnectWatch.h"
+#include "device/BridgeList.h"
 
 #include <chrono>
 #include <thread>
@@ -25,6 +27,7 @@ HidBoard::HidBoard(std::shared_ptr<HidBackend> backend, const std::string& bridg
 
 ExitCode HidBoard::Enter()
 {
+    m_away = false;
     if (!m_link.EnsureHidOpen())
         return m_reporter.Fail(ExitCode::Device, m_bridge.empty() ? "no HID bridge (0483:E75E) found"
                                                                   : "no HID bridge (0483:E75E) named " +
@@ -37,6 +40,10 @@ ExitCode HidBoard::Enter()
 
 ExitCode HidBoard::Leave(ExitCode result)
 {
+    if (m_away) {
+        m_link.Close();
+        return result;
+    }
     const bool left = m_link.Leave();
     if (!left && result == ExitCode::Ok)
         return m_reporter.Fail(ExitCode::Device, "the board did not leave debug mode");
@@ -117,20 +124,69 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
             return m_reporter.Fail(ExitCode::Device, "the board did not switch channels");
         table.current = request.channel;
     }
+    // Known before anything can be lost: a pulled bridge is no longer listed.
+    DeviceIdentity bridge;
+    for (const HidDeviceInfo& present : m_link.Bridges()) {
+        if (BridgeMatches(present, m_bridge)) {
+            bridge = IdentityOf(present);
+            break;
+        }
+    }
     StreamProgress progress(request);
     for (;;) {
         std::this_thread::sleep_for(kPollPause);
         // A sample read after the time is up or the stop is not part of the stream.
         if (progress.Done())
             return ExitCode::Ok;
-        if (m_link.ReadSample() != ReadResult::Data) {
+        const ReadResult polled = m_link.ReadSample();
+        if (polled != ReadResult::Data && request.reconnect) {
+            if (!AwaitReturn(request, progress, bridge))
+                return ExitCode::Ok;
+            continue;
+        }
+        if (polled != ReadResult::Data) {
             m_reporter.ReportFailure({FailedStep::ReadSample});
             return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
         }
         SampleRecord record = m_polled;
+        // The clock runs on through a reconnect: the gap shows in the time column.
         record.timeMs = progress.ElapsedMs();
         if (!sink.Put(record))
             return ExitCode::File;
         progress.Counted();
     }
+}
+
+bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost)
+{
+    m_link.Close();
+    m_reporter.Warn("the HID bridge was lost; waiting for it to return");
+    ReconnectWatch watch;
+    watch.Remember(lost);
+    watch.Begin([this] {
+        std::vector<DeviceIdentity> present;
+        for (const HidDeviceInfo& bridge : m_link.Bridges())
+            present.push_back(IdentityOf(bridge));
+        return present;
+    });
+    constexpr auto kWatchPause = std::chrono::milliseconds(50);
+    while (!progress.Done()) {
+        std::this_thread::sleep_for(kWatchPause);
+        const auto now = ReconnectWatch::Clock::now();
+        const std::optional<DeviceIdentity> device = watch.DueTry(now);
+        if (!device)
+            continue;
+        m_link.SelectBridge(device->device);
+        BoardTable table;
+        const int32_t channel = request.channel;
+        if (m_link.EnsureHidOpen() && m_link.Enter() && m_link.GetChannel(table.count, table.current) &&
+            (channel == 0 || m_link.SetChannel(channel))) {
+            m_reporter.Warn("the HID bridge is back; the stream goes on");
+            return true;
+        }
+        m_link.Close();
+        watch.TryFailed(now);
+    }
+    m_away = true;
+    return false;
 }

@@ -2,9 +2,12 @@
 // A board behind the HID bridge, through the window's HID session link and its controller commands.
 #include "cli/Board.h"
 #include "debug/HidSessionLink.h"
+#include "device/DeviceIdentity.h"
 
 #include <memory>
 #include <string>
+
+class StreamProgress;
 
 class HidBoard : public Board, private SampleConsumer {
 public:
@@ -30,8 +33,13 @@ private:
     // Refuses a table with more channels than the board reports before anything is written.
     ExitCode ApplyInSession(const BoardTable& table);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
+    // The bridge was lost mid-stream: waits for the same bridge to return and enters debug mode on
+    // it again (quietly: a try that fails is no failure of the run). False when progress was done
+    // first; the board is then away and is not told to leave.
+    bool AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost);
 
     std::string m_bridge;
+    bool m_away = false;  // the stream ended while the bridge was lost
     Reporter& m_reporter;
     SampleFeed m_feed;
     SampleRecord m_polled;

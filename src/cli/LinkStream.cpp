@@ -14,5 +14,6 @@ ExitCode StreamFromLink(const CliOptions& options, Reporter& reporter, SampleSin
     request.maxSamples = options.samples;
     request.maxSeconds = options.seconds;
     request.stop = &stopSignal.Flag();
+    request.reconnect = options.reconnect;
     return connection->Target().Stream(request, sink);
 }

@@ -2,6 +2,8 @@
 
 #include "cli/BoardChannels.h"
 #include "cli/StreamProgress.h"
+#include "debug/ReconnectWatch.h"
+#include "device/PortListSource.h"
 
 #include <algorithm>
 #include <thread>
@@ -198,22 +200,32 @@ ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)
     return result;
 }
 
+ExitCode SerialBoard::SelectStreamChannel(const StreamRequest& request)
+{
+    if (request.channel == 0)
+        return ExitCode::Ok;
+    BoardTable table;
+    const ExitCode known = AwaitTable(table, request.stop);
+    // A stop while the table is awaited ends the stream before its next sample.
+    if (known != ExitCode::Ok || StopRaised(request.stop))
+        return known;
+    if (request.channel > table.count) {
+        return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +
+                                                    ": the board has " + std::to_string(table.count) +
+                                                    " channels");
+    }
+    if (!m_link.SelectChannel(request.channel))
+        return PortLost();
+    return ExitCode::Ok;
+}
+
 ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& sink)
 {
-    if (request.channel > 0) {
-        BoardTable table;
-        const ExitCode known = AwaitTable(table, request.stop);
-        // A stop while the table is awaited ends the stream before its first sample.
-        if (known != ExitCode::Ok || StopRaised(request.stop))
-            return known;
-        if (request.channel > table.count) {
-            return m_reporter.Fail(ExitCode::Usage, "--channel " + std::to_string(request.channel) +
-                                                        ": the board has " + std::to_string(table.count) +
-                                                        " channels");
-        }
-        if (!m_link.SelectChannel(request.channel))
-            return PortLost();
-    }
+    // Known before anything can be lost: a pulled adapter is no longer listed.
+    const DeviceIdentity device = PortIdentity(ListSerialPorts(), m_device);
+    const ExitCode selected = SelectStreamChannel(request);
+    if (selected != ExitCode::Ok || StopRaised(request.stop))
+        return selected;
     {
         // Samples from before the start (and the channel switch) are not part of the stream.
         std::lock_guard<std::mutex> lock(m_lock);
@@ -238,18 +250,71 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
             if (progress.Done())
                 break;
             SampleRecord record = timed.record;
-            // The stream's clock starts after the table and the switch, not with the link's reader.
+            // The stream's clock starts after the table and the switch, not with the link's reader,
+            // and runs on through a reconnect: the gap shows in the time column.
             record.timeMs = progress.ElapsedMsAt(timed.arrived);
             if (!sink.Put(record))
                 return ExitCode::File;
             progress.Counted();
         }
         batch.clear();
-        if (lost)
+        if (lost && !request.reconnect)
             return PortLost();
+        if (lost) {
+            const ExitCode back = AwaitReturn(request, progress, device);
+            if (back != ExitCode::Ok)
+                return back;
+            continue;
+        }
         if (progress.SilentMs() > static_cast<uint64_t>(kBoardReplyLimitMs))
             return m_reporter.Fail(ExitCode::Device, "no samples from the board within " +
                                                          std::to_string(kBoardReplyLimitMs / 1000) + " s");
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode SerialBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost)
+{
+    m_link.Close();
+    m_reporter.Warn("serial port " + m_device + " lost; waiting for it to return");
+    // The port named on the command line is looked at even where the machine's list lacks it.
+    PortListSource ports;
+    ports.Give({lost.device}, true);
+    ReconnectWatch watch;
+    watch.Remember(lost);
+    watch.Begin([&ports] {
+        std::vector<DeviceIdentity> present;
+        for (const SerialPortInfo& port : ports.Read())
+            present.push_back(IdentityOf(port));
+        return present;
+    });
+    while (!progress.Done()) {
+        std::this_thread::sleep_for(kStreamWake);
+        const auto now = ReconnectWatch::Clock::now();
+        const std::optional<DeviceIdentity> device = watch.DueTry(now);
+        if (!device)
+            continue;
+        uint64_t dropped = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            dropped = m_droppedSamples;
+        }
+        m_device = device->device;
+        // The session starts as the first did; the samples dropped so far still count.
+        const bool begun = m_link.Open(m_device, m_baud) && BeginSession() == ExitCode::Ok;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_droppedSamples += dropped;
+        }
+        if (begun && SelectStreamChannel(request) == ExitCode::Ok) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_samples.clear();
+            m_reporter.Warn("serial port " + m_device + " is back; the stream goes on");
+            progress.Heard();
+            return ExitCode::Ok;
+        }
+        m_link.Close();
+        watch.TryFailed(now);
     }
     return ExitCode::Ok;
 }

@@ -3,6 +3,7 @@
 // the link hands over on its reader thread are collected here until the command has what it waits for.
 #include "cli/Board.h"
 #include "debug/SerialSessionLink.h"
+#include "device/DeviceIdentity.h"
 
 #include <bitset>
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+
+class StreamProgress;
 
 class SerialBoard : public Board, private SampleConsumer {
 public:
@@ -50,8 +53,13 @@ private:
     // when stop was raised first: the caller looks at the flag.
     ExitCode AwaitTable(BoardTable& table, const std::atomic<bool>* stop);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
+    // Waits for the table when a channel is asked for and switches the board to it.
+    ExitCode SelectStreamChannel(const StreamRequest& request);
+    // The port was lost mid-stream: waits for the same device to return and starts the session on
+    // it again. Ok with the session running, or with progress done (time, count or signal) first.
+    ExitCode AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost);
 
-    const std::string m_device;
+    std::string m_device;  // the name it has now: a returning adapter may come back under another
     const int m_baud;
     Reporter& m_reporter;
     SampleFeed m_feed;

@@ -92,6 +92,7 @@ void MainFrame::ApplyTableFromWire()
             m_threshold[i] = pending.threshold[i];
         }
     }
+    TakeBoardTable(pending.settingsSet);
     if (!pending.countSet) {
         // The board sends its count first: settings that follow it refresh the rows already shown.
         for (int i = 0; i < std::min<int>(m_channelCount, kChannelRows); ++i) {

@@ -12,10 +12,15 @@
 
 void MainFrame::OnStartDebug(wxCommandEvent&)
 {
+    if (EndReconnectWait())
+        return;
+    // Edits held over a lost link belong to that session only.
+    m_heldEdits.Release();
     if (m_sessionActive)
         StopSession();
     else
         StartSession();
+    RememberSessionDevice();
 }
 
 void MainFrame::StartSession()
@@ -29,10 +34,12 @@ void MainFrame::StartSession()
     // A table read now is shown now; a streamed one comes with the board's first frames, which
     // are watched for.
     const bool tableRead = read == TableRead::Read;
-    if (tableRead)
+    if (tableRead) {
+        TakeBoardTable(m_channelCount);
         ShowChannelSettings();
-    else
+    } else {
         m_firstFrame.Start();
+    }
     ChosenLink().Start();
     m_sessionActive = true;
     ShowSessionControls(true);
@@ -74,7 +81,8 @@ void MainFrame::OnLinkLost()
     SessionLink& link = ChosenLink();
     link.Close();
     EndSession();
-    ShowSessionEnded(FailureText({link.Traits().lost}), true);
+    if (!WaitForLostDevice())
+        ShowSessionEnded(FailureText({link.Traits().lost}), true);
 }
 
 void MainFrame::OnSerialQuietTimeOver(wxTimerEvent&)

@@ -91,6 +91,33 @@ struct MainFrameProbe {
     wxChoice* rowChoice(int k) { return f.m_chanChoices[k]; }
     wxTextCtrl* rowBox(int k) { return f.m_levelTexts[k]; }
     wxMenuBar* menuBar() { return f.m_menuBar; }
+    wxMenu* toolsMenu() { return f.m_menuTools; }
+    wxMenu* helpMenu() { return f.m_menuHelp; }
+    // The help menu's title; it is not the first menu once other menus stand before it.
+    wxString helpMenuLabel()
+    {
+        for (size_t i = 0; i < f.m_menuBar->GetMenuCount(); ++i) {
+            if (f.m_menuBar->GetMenu(i) == f.m_menuHelp)
+                return f.m_menuBar->GetMenuLabel(i);
+        }
+        return wxString();
+    }
+    bool reconnectWaiting() const { return f.m_reconnect.Waiting(); }
+    wxMenuItem* autoReconnectItem()
+    {
+        const int id = f.m_menuTools->FindItem(wxString::FromUTF8("断线自动重连"));
+        return id == wxNOT_FOUND ? nullptr : f.m_menuTools->FindItem(id);
+    }
+    // Checks or clears "断线自动重连" as a click on it would.
+    void SetAutoReconnect(bool on)
+    {
+        wxMenuItem* item = autoReconnectItem();
+        item->Check(on);
+        wxCommandEvent event(wxEVT_MENU, item->GetId());
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(&f);
+        f.ProcessWindowEvent(event);
+    }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }

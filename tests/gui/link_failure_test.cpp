@@ -59,6 +59,8 @@ class LostMidSessionTest : public HidBoardTest, public ::testing::WithParamInter
 
 TEST_P(LostMidSessionTest, PollsThatKeepFailingEndTheSessionWithAnError)
 {
+    // Without automatic reconnection a lost link ends the session.
+    probe->SetAutoReconnect(false);
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
 

@@ -56,6 +56,7 @@ TEST_F(HidSelectionTest, TheChannelChartedAtTheStartCanBeChosenAndAClosedListCho
 
 TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
 {
+    probe->SetAutoReconnect(false);
     SetBoardTable(kFourChannels);
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->sampleWindow().PointCount(0) >= 2; }));

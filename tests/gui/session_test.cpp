@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Ports, SerialBadPortTest,
 
 TEST_F(SerialSessionTest, HangUpMidSessionEndsItWithAnError)
 {
+    // Without automatic reconnection a lost link ends the session.
+    probe->SetAutoReconnect(false);
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
 

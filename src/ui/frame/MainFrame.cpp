@@ -64,6 +64,7 @@ MainFrame::MainFrame(wxWindow* parent)
     ApplyRunTimeCaptions();
     SetMinClientSize(minClientSize);
     AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
+    AddReconnectMenuItem();
     FitDisplay();
     SetupChart();
     // From here on every change of a threshold box, typed or filled from the table, is stored.

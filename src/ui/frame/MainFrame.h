@@ -7,11 +7,13 @@
 #include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
 #include "debug/HidSessionLink.h"
+#include "debug/ReconnectWatch.h"
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
 #include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
+#include "params/HeldEdits.h"
 
 #include <wx/timer.h>
 
@@ -27,6 +29,7 @@
 class mpPolygon;
 class wxButton;
 class wxChoice;
+class wxMenu;
 class wxTextCtrl;
 namespace spdlog {
 class logger;
@@ -143,6 +146,10 @@ private:
     void RefreshBridgeChoice();
     void HandChosenBridgeToLink();
     void OnBridgeChoiceDropDown(wxCommandEvent& event);
+    // The bridge chosen in the choice; empty when it is hidden (the first found is used).
+    std::string ChosenBridgeName() const;
+    // Makes the item with this key the chosen one; the choice is left as it is when none has it.
+    static void ChooseKey(wxChoice& choice, const std::string& key);
 
     // One body for the ten rows.
     void OnChannelChoice(int row);
@@ -157,6 +164,27 @@ private:
     // The window's channel table as the links carry it, and back.
     BoardTable WindowTable() const;
     void TakeTable(const BoardTable& table);
+
+    // The "工具" menu, made on first use and placed before the help menu.
+    wxMenu& ToolsMenu();
+
+    // Waiting for a lost link's device to return (when "断线自动重连" is on), then starting again.
+    void AddReconnectMenuItem();
+    void OnAutoReconnectMenu(wxCommandEvent& event);
+    // The device of the session just started, or nothing when none runs.
+    void RememberSessionDevice();
+    // The one place that decides what a lost link becomes: true when it is waited for; false when
+    // the session is to end as it always has.
+    bool WaitForLostDevice();
+    // The stop button during a wait: true when there was a wait to give up.
+    bool EndReconnectWait();
+    // The one place that starts the session again, through the ordinary start.
+    void OnReconnectTick(wxTimerEvent& event);
+    void ShowWaitingForDevice();
+    // The board's values for the rows marked sent have just entered the table: held edits take
+    // their place, and the status says so.
+    void TakeBoardTable(const std::array<bool, kChannelTableSize>& sent);
+    void TakeBoardTable(int count); // the first count rows
 
     // Session steps.
     void StartSession();
@@ -246,6 +274,12 @@ private:
     std::atomic<uint32_t> m_sessionGeneration{0};
     FirstFrameWatch m_firstFrame;
     wxTimer m_serialQuietTimer;
+    ReconnectWatch m_reconnect;
+    wxTimer m_reconnectTimer;
+    HeldEdits m_heldEdits;
+    wxMenu* m_menuTools = nullptr;
+    // While set, failures are not shown: a start tried during a wait fails quietly.
+    bool m_statusHeld = false;
     int m_debugChannelBeforePopup = wxNOT_FOUND;
 
     // Links and workers.

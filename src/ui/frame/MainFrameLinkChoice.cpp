@@ -141,6 +141,21 @@ void MainFrame::HandChosenBridgeToLink()
     m_hidLink.SelectBridge(ChosenKey(*m_choiceBridge));
 }
 
+std::string MainFrame::ChosenBridgeName() const
+{
+    return ChosenKey(*m_choiceBridge);
+}
+
+void MainFrame::ChooseKey(wxChoice& choice, const std::string& key)
+{
+    for (unsigned int i = 0; i < choice.GetCount(); ++i) {
+        if (ItemKey(choice, i) == key) {
+            choice.SetSelection(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 void MainFrame::OnBridgeChoice(wxCommandEvent&)
 {
     HandChosenBridgeToLink();

@@ -15,6 +15,9 @@ void MainFrame::ReportStatus(wxString text, bool error)
         CallAfterInSession([this, text, error] { ReportStatus(text, error); });
         return;
     }
+    // The bar repaints at once: a message that is about to be replaced would flicker.
+    if (m_statusHeld)
+        return;
     m_statusBar->SetStatusText(text, 0);
     m_statusBar->SetBackgroundColour(error ? kErrorColour : kOrdinaryColour);
     Refresh(true);
