@@ -62,6 +62,7 @@ void MainFrame::ChartThread()
 void MainFrame::ChartTick()
 {
     RefreshChart();
+    UpdateSignalReadout();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
     else

@@ -90,6 +90,7 @@ struct MainFrameProbe {
     wxChoice* rowChoice(int k) { return f.m_chanChoices[k]; }
     wxTextCtrl* rowBox(int k) { return f.m_levelTexts[k]; }
     wxMenuBar* menuBar() { return f.m_menuBar; }
+    wxStaticText* readout() { return f.m_staticTextReadout; }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }

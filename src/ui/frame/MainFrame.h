@@ -12,6 +12,7 @@
 #include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
+#include "tuning/SignalReadout.h"
 
 #include <wx/timer.h>
 
@@ -27,6 +28,7 @@
 class mpPolygon;
 class wxButton;
 class wxChoice;
+class wxMenu;
 class wxTextCtrl;
 namespace spdlog {
 class logger;
@@ -200,6 +202,14 @@ private:
         });
     }
 
+    // The "工具" menu, made on first use before the help menu.
+    wxMenu& ToolsMenu();
+    // Tuning by measurement: the guide's menu item and dialog, the readout under the chart.
+    void AppendTuningGuideItem();
+    void OnTuningGuide(wxCommandEvent& event);
+    void CloseTuningGuide();
+    void UpdateSignalReadout();
+
     // A pick of the item already chosen must reach OnDebugChannelSelected too.
     void OnDebugChannelDropDown(wxCommandEvent& event);
     void OnDebugChannelCloseUp(wxCommandEvent& event);
@@ -214,7 +224,6 @@ private:
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
-    bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
     // StatusSink face: the controller's failures are worded by the window's own table.
@@ -245,6 +254,8 @@ private:
     // five) is its first consumer.
     SampleFeed m_sampleFeed;
     ChartSampleInput m_chartInput;
+    // The measure shown under the chart, from the same records.
+    SignalReadout m_signalReadout;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
