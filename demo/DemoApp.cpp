@@ -1,7 +1,9 @@
 // touchtuner-demo: the real window with simulated boards behind the USB bridge and on a
-// pseudo-terminal listed first in the port choice, so that both links work without hardware.
+// pseudo-terminal listed first in the port choice, so that both links work without hardware, and a
+// small window of simulated keys beside it.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
 #include "CloseOnTerminate.h"
+#include "DemoPanel.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
 #include "ZelkApp.h"
@@ -23,12 +25,18 @@ public:
         if (!ZelkApp::OnInit())
             return false;
         MainFrame* frame = MainFrame::Instance();
-        frame->UseHidBackend(std::make_shared<SimHidBackend>(std::make_shared<SimBoard>(1)));
+        const auto hidBoard = std::make_shared<SimBoard>(1);
+        frame->UseHidBackend(std::make_shared<SimHidBackend>(hidBoard));
 
         std::vector<std::string> ports;
-        if (m_serialBoard.Start(std::make_shared<SimBoard>(2)))
+        const auto serialBoard = std::make_shared<SimBoard>(2);
+        if (m_serialBoard.Start(serialBoard))
             ports.push_back(m_serialBoard.SlavePath());
         frame->ShowPorts(ports, MainFrame::MachinePorts::Listed);
+
+        auto* panel = new DemoPanel(frame, {hidBoard, serialBoard});
+        panel->PlaceBeside(*frame);
+        panel->Show();
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);

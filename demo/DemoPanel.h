@@ -1,0 +1,28 @@
+#pragma once
+// The demo's small tool window "模拟目标板": what a finger or a cable would do to the simulated
+// boards, one control row per kind of action, acting on every board of the demo at once.
+#include <wx/frame.h>
+
+#include <memory>
+#include <vector>
+
+class SimBoard;
+class wxSizer;
+
+class DemoPanel : public wxFrame {
+public:
+    static constexpr int kKeys = 10;
+
+    DemoPanel(wxWindow* parent, std::vector<std::shared_ptr<SimBoard>> boards);
+    // Beside the main window where the display has room (right, else below), over its corner where not.
+    void PlaceBeside(const wxWindow& window);
+
+private:
+    // "模拟按键 1" .. "模拟按键 10": a pressed toggle holds that key on every board.
+    wxSizer* BuildKeyButtons(wxWindow* panel);
+    // "自动触摸": the boards' own touches, which come and go by themselves. A measurement of the keys
+    // wants them off, so that only the operator's presses touch a key.
+    wxSizer* BuildOwnTouchesToggle(wxWindow* panel);
+
+    std::vector<std::shared_ptr<SimBoard>> m_boards;
+};
