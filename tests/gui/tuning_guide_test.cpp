@@ -6,12 +6,14 @@
 #include "ui/tuning/TuningGuideDialog.h"
 #include "ui/tuning/TuningResultPanel.h"
 
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
 #include <chrono>
-#include <set>
+#include <fstream>
 #include <string>
+#include <vector>
 
 struct TuningGuideDialogProbe {
     explicit TuningGuideDialogProbe(TuningGuideDialog& dialog) : d(dialog) {}
@@ -100,7 +102,7 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
     ASSERT_TRUE(this->AnswerPrompts(*dialog));
 
     // Every channel was charted through the window's own selection, the last one stays charted.
-    EXPECT_EQ(this->probe->currentChannel(), 3);
+    EXPECT_EQ(this->probe->currentChannel().load(), 3);
     EXPECT_EQ(this->board->CurrentChannelIndex(), 2);
     EXPECT_TRUE(this->frame->IsEnabled());
 
@@ -133,6 +135,28 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
     EXPECT_EQ(this->probe->threshold()[1], second);
     EXPECT_EQ(this->probe->threshold()[2], 50);
 
+    // The report: a comment line, the header, a row per channel with the adopted thresholds.
+    const wxString folder = wxFileName::CreateTempFileName("tuning-report");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    ASSERT_TRUE(guide.results().SaveReport(folder + "/report"));
+    std::ifstream file((folder + "/report.csv").ToStdString());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("# link: ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("channel,mapping,", 0), 0u);
+    const std::string adopted = ",pass," + std::to_string(second) + "," + std::to_string(second) + ",";
+    EXPECT_NE(lines[3].find(adopted), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 2), ",1") << "crosstalk from key 2 on channel 1";
+    EXPECT_NE(lines[4].find(",fail,50,"), std::string::npos) << lines[4];
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    // A place that takes no file: nothing claims it was saved.
+    EXPECT_FALSE(guide.results().SaveReport("/proc/report.csv"));
+    EXPECT_EQ(this->StatusText(), U8(">> 报告保存失败！"));
+    EXPECT_EQ(this->StatusColour(), kTestErrorBar);
+
     this->probe->Click(guide.close());
     this->PressStart();
     ASSERT_TRUE(this->probe->applyButton()->IsEnabled());
@@ -151,7 +175,7 @@ TYPED_TEST(TuningGuideTest, SkipMovesOnAndCancelLeavesTheTableAsItWas)
 
     this->probe->Click(guide.skip());
     EXPECT_EQ(dialog->Guide().Channel(), 2);
-    EXPECT_TRUE(WaitFor([&] { return this->probe->currentChannel() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return this->probe->currentChannel().load() == 2; }));
     // Channel 2 measured up to its press, then the operator gives up.
     ASSERT_TRUE(WaitFor([&] { return dialog->Guide().Step() == GuideStep::WaitPress; }));
     this->board->PressKey(1);
