@@ -53,7 +53,8 @@ void MainFrame::OnTuningGuide(wxCommandEvent&)
 void MainFrame::CloseTuningGuide()
 {
     // An open guide reads the sample feed, which goes with this window's members.
-    delete FindWindowByName(TuningGuideDialog::kWindowName, this);
+    while (wxWindow* guide = FindWindowByName(TuningGuideDialog::kWindowName, this))
+        delete guide;
 }
 
 void MainFrame::UpdateSignalReadout()
@@ -62,5 +63,6 @@ void MainFrame::UpdateSignalReadout()
     if (!parts)
         return;
     m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR %s"),
-                                                   parts->baseline, parts->noise, parts->delta, parts->snr));
+                                                   wxString::FromUTF8(parts->baseline), wxString::FromUTF8(parts->noise),
+                                                   wxString::FromUTF8(parts->delta), wxString::FromUTF8(parts->snr)));
 }

@@ -41,6 +41,12 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
     return true;
 }
 
+// Menus added to the window go before the help menu, which stays last.
+inline size_t HelpMenuIndex(const wxMenuBar& bar)
+{
+    return bar.GetMenuCount() - 1;
+}
+
 // Lets every queued call run (a worker's status message, a chart tick).
 inline void Drain()
 {

@@ -159,6 +159,7 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
 
     this->probe->Click(guide.close());
     this->PressStart();
+    EXPECT_FALSE(this->GuideItem()->IsEnabled()) << "the session has ended";
     ASSERT_TRUE(this->probe->applyButton()->IsEnabled());
     this->probe->Click(this->probe->applyButton());
     EXPECT_TRUE(WaitFor([&] { return this->board->Threshold(1) == second; }));

@@ -38,12 +38,12 @@ wxString PromptFor(GuideStep step, int channel)
 
 const char TuningGuideDialog::kWindowName[] = "tuningGuide";
 
-TuningGuideDialog::TuningGuideDialog(wxWindow* parent, SampleFeed& feed, TuningGuideHost host, GuideTimings timings)
+TuningGuideDialog::TuningGuideDialog(wxWindow* parent, SampleFeed& feed, TuningGuideHost host)
     : wxDialog(parent, wxID_ANY, Tr("调参向导"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, kWindowName)
     , m_feed(feed)
     , m_host(std::move(host))
-    , m_guide(m_host.channelCount, m_host.selectChannel, SignalSettings{}, timings)
+    , m_guide(m_host.channelCount, m_host.selectChannel)
     , m_timer(this)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -21,7 +21,7 @@ class TuningGuideDialog : public wxDialog {
 public:
     static const char kWindowName[];
 
-    TuningGuideDialog(wxWindow* parent, SampleFeed& feed, TuningGuideHost host, GuideTimings timings = {});
+    TuningGuideDialog(wxWindow* parent, SampleFeed& feed, TuningGuideHost host);
     ~TuningGuideDialog() override;
 
     // Selects the first channel and starts the timer that moves the guide on.
