@@ -1,6 +1,7 @@
 // touchtuner-demo: the real window with simulated boards behind the USB bridge and on a
 // pseudo-terminal, reached through a link listed first in the port choice, so that both links work
-// without hardware; a small tool window pulls and plugs back both boards.
+// without hardware, and a small tool window beside it that presses the boards' keys and pulls and
+// plugs back both boards.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
 #include "CloseOnTerminate.h"
 #include "DemoPanel.h"
@@ -28,7 +29,7 @@ public:
         if (!ZelkApp::OnInit())
             return false;
         MainFrame* frame = MainFrame::Instance();
-        auto hidBoard = std::make_shared<SimBoard>(1);
+        const auto hidBoard = std::make_shared<SimBoard>(1);
         frame->UseHidBackend(std::make_shared<SimHidBackend>(hidBoard));
 
         // The serial board keeps one name across a pull, as an adapter's by-id link does.
@@ -43,18 +44,15 @@ public:
             ports.push_back(m_serialBoard->LinkPath());
         frame->ShowPorts(ports, MainFrame::MachinePorts::Listed);
 
-        auto* panel = new DemoPanel(frame);
-        AddPullToggle(*panel, [this, hidBoard](bool pulled) {
+        auto* panel = new DemoPanel(frame, {hidBoard, m_serialBoard->Board()});
+        panel->AddPullToggle([this, hidBoard](bool pulled) {
             hidBoard->Faults().Set(SimFault::Unplugged, pulled);
             if (pulled)
                 m_serialBoard->Pull();
             else
                 m_serialBoard->Plug();
         });
-        panel->FitControls();
-        // At the main window's top right, clear of its controls on the left.
-        const wxRect main = frame->GetScreenRect();
-        panel->Move(main.GetRight() - panel->GetSize().x, main.GetTop());
+        panel->PlaceBeside(*frame);
         panel->Show();
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {

@@ -1,10 +1,15 @@
 #include "DemoPanel.h"
 
 #include "UiText.h"
+#include "sim/SimBoard.h"
 
+#include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
+
+#include <utility>
 
 namespace {
 
@@ -12,27 +17,73 @@ constexpr int kBorder = 8;
 
 } // namespace
 
-DemoPanel::DemoPanel(wxWindow* parent)
+DemoPanel::DemoPanel(wxWindow* parent, std::vector<std::shared_ptr<SimBoard>> boards)
     : wxFrame(parent, wxID_ANY, Tr("模拟目标板"), wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT)
+    , m_boards(std::move(boards))
 {
     auto* panel = new wxPanel(this);
-    m_controls = new wxBoxSizer(wxVERTICAL);
-    panel->SetSizer(m_controls);
+    m_column = new wxBoxSizer(wxVERTICAL);
+    m_column->Add(BuildKeyButtons(panel), 0, wxALL, kBorder);
+    m_column->Add(BuildOwnTouchesToggle(panel), 0, wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    panel->SetSizer(m_column);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizerAndFit(frameSizer);
 }
 
-void DemoPanel::FitControls()
+wxSizer* DemoPanel::BuildKeyButtons(wxWindow* panel)
 {
-    wxWindow* panel = m_controls->GetContainingWindow();
-    panel->Layout();
-    SetClientSize(panel->GetBestSize());
+    auto* keys = new wxGridSizer(2, 5, 4, 4);
+    for (int key = 0; key < kKeys; ++key) {
+        auto* button = new wxToggleButton(panel, wxID_ANY, wxString::Format(Tr("模拟按键 %d"), key + 1));
+        button->Bind(wxEVT_TOGGLEBUTTON, [this, key](wxCommandEvent& event) {
+            for (const std::shared_ptr<SimBoard>& board : m_boards) {
+                if (event.IsChecked())
+                    board->PressKey(key);
+                else
+                    board->ReleaseKey(key);
+            }
+        });
+        keys->Add(button, 0, wxEXPAND);
+    }
+    return keys;
 }
 
-void AddPullToggle(DemoPanel& panel, std::function<void(bool pulled)> pull)
+void DemoPanel::AddPullToggle(std::function<void(bool pulled)> pull)
 {
-    wxWindow* parent = panel.Controls().GetContainingWindow();
-    auto* toggle = new wxToggleButton(parent, wxID_ANY, Tr("模拟拔出"));
+    wxWindow* panel = m_column->GetContainingWindow();
+    auto* toggle = new wxToggleButton(panel, wxID_ANY, Tr("模拟拔出"));
     toggle->SetToolTip(Tr("按下：目标板断开（串口挂断，USB 桥从设备列表中消失）；松开：重新插上。"));
     toggle->Bind(wxEVT_TOGGLEBUTTON, [pull](wxCommandEvent& event) { pull(event.IsChecked()); });
-    panel.Controls().Add(toggle, 0, wxALL | wxEXPAND, kBorder);
+    m_column->Add(toggle, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, kBorder);
+    GetSizer()->SetSizeHints(this);
+}
+
+wxSizer* DemoPanel::BuildOwnTouchesToggle(wxWindow* panel)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* ownTouches = new wxCheckBox(panel, wxID_ANY, Tr("自动触摸"));
+    ownTouches->SetValue(m_boards.empty() || m_boards.front()->OwnTouches());
+    ownTouches->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        for (const std::shared_ptr<SimBoard>& board : m_boards)
+            board->SetOwnTouches(event.IsChecked());
+    });
+    row->Add(ownTouches);
+    return row;
+}
+
+void DemoPanel::PlaceBeside(const wxWindow& window)
+{
+    const wxRect frame = window.GetRect();
+    const int display = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = GetSize();
+    constexpr int kGap = 8;
+    wxPoint at(frame.GetRight() + kGap, frame.GetTop());
+    if (at.x + size.x > area.GetRight())
+        at = wxPoint(frame.GetLeft(), frame.GetBottom() + kGap);
+    if (at.y + size.y > area.GetBottom())
+        at = wxPoint(frame.GetRight() - size.x, frame.GetBottom() - size.y);
+    Move(at);
 }

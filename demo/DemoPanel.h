@@ -1,24 +1,33 @@
 #pragma once
-// "模拟目标板": the demo's small tool window beside the main one, where the user plays the bench
-// (pulls the board, touches its keys). Each control is added by a function of its own.
+// The demo's small tool window "模拟目标板": what a finger or a cable would do to the simulated
+// boards, one control row per kind of action, acting on every board of the demo at once.
 #include <wx/frame.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+class SimBoard;
 class wxSizer;
 
 class DemoPanel : public wxFrame {
 public:
-    explicit DemoPanel(wxWindow* parent);
-    // Where the controls go, top to bottom.
-    wxSizer& Controls() { return *m_controls; }
-    // Sizes the window to its controls once they are all added.
-    void FitControls();
+    static constexpr int kKeys = 10;
+
+    DemoPanel(wxWindow* parent, std::vector<std::shared_ptr<SimBoard>> boards);
+    // Beside the main window where the display has room (right, else below), over its corner where not.
+    void PlaceBeside(const wxWindow& window);
+    // "模拟拔出": pressed, the boards are pulled (the serial line hangs up, the bridge goes from the
+    // HID list); released, they are plugged back. pull is told the new state.
+    void AddPullToggle(std::function<void(bool pulled)> pull);
 
 private:
-    wxSizer* m_controls = nullptr;
-};
+    // "模拟按键 1" .. "模拟按键 10": a pressed toggle holds that key on every board.
+    wxSizer* BuildKeyButtons(wxWindow* panel);
+    // "自动触摸": the boards' own touches, which come and go by themselves. A measurement of the keys
+    // wants them off, so that only the operator's presses touch a key.
+    wxSizer* BuildOwnTouchesToggle(wxWindow* panel);
 
-// "模拟拔出": pressed, both simulated boards are pulled (the serial line hangs up, the bridge goes
-// from the HID list); released, they are plugged back. pull is told the new state.
-void AddPullToggle(DemoPanel& panel, std::function<void(bool pulled)> pull);
+    std::vector<std::shared_ptr<SimBoard>> m_boards;
+    wxSizer* m_column = nullptr;
+};

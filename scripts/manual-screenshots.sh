@@ -101,6 +101,18 @@ WaitWindowTitled() {
     echo "$id"
 }
 
+# The same for a Chinese title, which the X tree shows as it is (xdotool's name search does not).
+WaitChineseWindow() {
+    local id=""
+    for _ in $(seq 25); do
+        id=$(WindowLine "$1" | awk '{print $1}') && [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || { echo "no window titled $1" >&2; exit 1; }
+    sleep 0.5
+    echo "$id"
+}
+
 # Clicks at (X, Y) in window ID; a negative X or Y counts from the right or bottom edge. Dialogs are
 # driven by the mouse: without a window manager the keyboard focus does not follow them reliably.
 ClickIn() {
@@ -150,9 +162,14 @@ boxX=363
 statusBar="760x22+0+825"
 rows="400x480+10+120"
 firstRows="400x230+10+120"
+readout="420x26+415+744"
 
-# 1. The window as it opens.
+# 1. The window as it opens. The demo's window of simulated keys waits off the screen until its
+# own pictures.
 StartProgram "$demo"
+keyWindow=$(WaitChineseWindow '模拟目标板')
+import -window "$keyWindow" "$out/demo-keys.png"
+xdotool windowmove "$keyWindow" 0 2000
 Shoot startup
 
 # True when one of the given rows shows the touched colour; leaves the picture in pixel.png.
@@ -213,25 +230,50 @@ ExportTo /proc/para
 Shoot status-export-failed "$statusBar"
 
 # 7. About.
-Click 20 14 0.5
+Click 62 14 0.5
 xdotool key Down Down Return
 dialog=$(WaitWindowTitled 'About Version-2.0.2')
 import -window "$dialog" "$out/about.png"
 ClickUntilGone 'About Version-2.0.2' 180 -20
 
-# 8. A serial session on the simulated board's pseudo-terminal (first entry of the port list).
+# 8. Tuning by measurement over the USB bridge: the readout under the chart, the guide answered
+# with the demo's simulated keys (the boards' own touches off first), its result table.
+xdotool windowmove "$keyWindow" 0 0
+sleep 1
+ClickIn "$keyWindow" 19 100
+Click $startButton 2
+Shoot readout "$readout"
+Click 20 14 0.5
+Click 60 41 1
+dialog=$(WaitChineseWindow '调参向导')
+import -window "$dialog" "$out/tuning-guide-idle.png"
+# Each key: held once the idle recording (2 s) is over, let go after the press recording (1.5 s).
+for key in 0 1 2 3; do
+    [ "$key" -eq 0 ] && sleep 1.5 || sleep 2.8
+    ClickIn "$keyWindow" $((61 + 110 * key)) 25
+    [ "$key" -eq 0 ] && { sleep 0.8; import -window "$dialog" "$out/tuning-guide-press.png"; sleep 1.4; } || sleep 2.2
+    ClickIn "$keyWindow" $((61 + 110 * key)) 25
+done
+sleep 2
+import -window "$dialog" "$out/tuning-results.png"
+ClickIn "$dialog" -50 -24
+Click $startButton 0.6
+ClickIn "$keyWindow" 19 100
+xdotool windowmove "$keyWindow" 0 2000
+
+# 9. A serial session on the simulated board's pseudo-terminal (first entry of the port list).
 Click $uartRadio
 Click $startButton 4
 Shoot uart-session
 Click $startButton 0.6
 
-# 9. A baud rate that is not a number: the port is not opened.
+# 10. A baud rate that is not a number: the port is not opened.
 TypeInto $baudBox abc
 Click $startButton 0.6
 Shoot status-open-failed "$statusBar"
 StopProgram
 
-# 10. The real program on a machine without the bridge: the first command fails.
+# 11. The real program on a machine without the bridge: the first command fails.
 if [ -x "$tool" ]; then
     StartProgram "$tool"
     Click $startButton 1.5

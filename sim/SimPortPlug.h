@@ -23,6 +23,7 @@ public:
     bool Plugged() const { return m_pty != nullptr; }
 
     const std::string& LinkPath() const { return m_linkPath; }
+    const std::shared_ptr<SimBoard>& Board() const { return m_board; }
 
 private:
     std::shared_ptr<SimBoard> m_board;

@@ -52,6 +52,7 @@ void MainFrame::ChartThread()
 void MainFrame::ChartTick()
 {
     RefreshChart();
+    UpdateSignalReadout();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
     else

@@ -2,13 +2,12 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "SavePath.h"
 #include "UiText.h"
 #include "params/ChannelTableCheck.h"
 #include "params/ParameterHeader.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 void MainFrame::OnExportParameters(wxCommandEvent&)
 {
@@ -37,21 +36,9 @@ void MainFrame::ExportParameterHeader(wxCommandEvent&)
 
 void MainFrame::ExportToChosenPath(const wxString& chosen)
 {
-    wxFileName path(chosen);
-    if (!path.HasExt()) {
-        path.SetExt("h");
-        // The dialog asked about the name as typed; the name with ".h" is asked about here.
-        if (path.Exists() && !AskToReplace(path.GetFullPath()))
-            return;
-    }
-    WriteParameterHeader(path.GetFullPath());
-}
-
-bool MainFrame::AskToReplace(const wxString& path)
-{
-    wxMessageDialog question(this, wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"), path),
-                             _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-    return question.ShowModal() == wxID_YES;
+    wxString path;
+    if (CompleteSavePath(this, chosen, "h", path))
+        WriteParameterHeader(path);
 }
 
 void MainFrame::WriteParameterHeader(const wxString& path)

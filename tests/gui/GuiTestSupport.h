@@ -41,6 +41,12 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
     return true;
 }
 
+// Menus added to the window go before the help menu, which stays last.
+inline size_t HelpMenuIndex(const wxMenuBar& bar)
+{
+    return bar.GetMenuCount() - 1;
+}
+
 // Lets every queued call run (a worker's status message, a chart tick).
 inline void Drain()
 {
@@ -118,6 +124,7 @@ struct MainFrameProbe {
         event.SetEventObject(&f);
         f.ProcessWindowEvent(event);
     }
+    wxStaticText* readout() { return f.m_staticTextReadout; }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }

@@ -47,6 +47,7 @@ MainFrame::MainFrame(wxWindow* parent)
     , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnLinkLost(); }); })
 {
     m_sampleFeed.Subscribe(m_chartInput);
+    m_sampleFeed.Subscribe(m_signalReadout);
     for (int i = 0; i < kChannelTableSize; ++i) {
         m_channelMap[i] = i;
         m_threshold[i] = 50;
@@ -64,6 +65,7 @@ MainFrame::MainFrame(wxWindow* parent)
     ApplyRunTimeCaptions();
     SetMinClientSize(minClientSize);
     AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
+    AppendTuningGuideItem();
     AddReconnectMenuItem();
     FitDisplay();
     SetupChart();
@@ -76,6 +78,7 @@ MainFrame::MainFrame(wxWindow* parent)
 
 MainFrame::~MainFrame()
 {
+    CloseTuningGuide();
     EndSessionOnClose();
     // A serial reader still delivering must not start a chart thread behind the teardown.
     m_closing = true;

@@ -14,6 +14,7 @@
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
 #include "params/HeldEdits.h"
+#include "tuning/SignalReadout.h"
 
 #include <wx/timer.h>
 
@@ -209,6 +210,11 @@ private:
                 work();
         });
     }
+    // Tuning by measurement: the guide's menu item and dialog, the readout under the chart.
+    void AppendTuningGuideItem();
+    void OnTuningGuide(wxCommandEvent& event);
+    void CloseTuningGuide();
+    void UpdateSignalReadout();
 
     // A pick of the item already chosen must reach OnDebugChannelSelected too.
     void OnDebugChannelDropDown(wxCommandEvent& event);
@@ -224,7 +230,6 @@ private:
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
-    bool AskToReplace(const wxString& path);
     void WriteParameterHeader(const wxString& path);
 
     // StatusSink face: the failures of the board and the links are worded by the window's own table.
@@ -254,6 +259,8 @@ private:
     // five) is its first consumer.
     SampleFeed m_sampleFeed;
     ChartSampleInput m_chartInput;
+    // The measure shown under the chart, from the same records.
+    SignalReadout m_signalReadout;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;

@@ -282,6 +282,9 @@ wxSizer* MainFrameBase::BuildChannelDebug()
     m_mathPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     chartRow->Add(m_mathPlot, 1, wxRIGHT | wxTOP | wxBOTTOM | wxEXPAND, kBorder);
 
+    m_staticTextReadout = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);
+    debugColumn->Add(m_staticTextReadout, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+
     wxBoxSizer* autoColumn = new wxBoxSizer(wxVERTICAL);
     debugColumn->Add(autoColumn, 0, wxALL | wxEXPAND, kBorder);
     m_buttonAutoValue = new wxButton(m_panelHome, wxID_ANY, _("Auto vlaue set"));

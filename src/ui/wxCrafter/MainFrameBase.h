@@ -87,6 +87,7 @@ protected:
     wxComboBox* m_comboBoxDebugChan;
     wxSlider* m_sliderLevel;
     mpWindow* m_mathPlot;
+    wxStaticText* m_staticTextReadout;
     wxButton* m_buttonAutoValue;
     wxMenuBar* m_menuBar;
     wxMenu* m_menuHelp;

@@ -1,0 +1,68 @@
+// Tuning by measurement in the window: the live readout under the chart and the guided tuning.
+#include "MainFrame.h"
+
+#include "UiText.h"
+#include "ui/tuning/TuningGuideDialog.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+void MainFrame::AppendTuningGuideItem()
+{
+    wxMenuItem* item = ToolsMenu().Append(wxID_ANY, Tr("调参向导…"));
+    Bind(wxEVT_MENU, &MainFrame::OnTuningGuide, this, item->GetId());
+    // The guide measures the running stream, on either link.
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_sessionActive); },
+        item->GetId());
+}
+
+void MainFrame::OnTuningGuide(wxCommandEvent&)
+{
+    if (!m_sessionActive)
+        return;
+    TuningGuideHost host;
+    host.channelCount = std::clamp<int>(m_channelCount, 0, kChannelRows);
+    host.link = m_useUsbLink ? std::string("USB") : ChosenPortDevice() + " " + m_textCtrlBaudRate->GetValue().utf8_string();
+    host.selectChannel = [this](int channel) {
+        // The operator's own way of switching: the selector, then its handler.
+        m_comboBoxDebugChan->SetSelection(channel - 1);
+        wxCommandEvent pick(wxEVT_COMBOBOX, m_comboBoxDebugChan->GetId());
+        OnDebugChannelSelected(pick);
+    };
+    host.channelRow = [this](int channel) {
+        return ReportChannelRow{m_channelMap[channel - 1], m_threshold[channel - 1]};
+    };
+    host.adoptThreshold = [this](int channel, int threshold) {
+        // As if typed: the live edit stores it, colours the box and moves the line.
+        m_levelTexts[channel - 1]->SetValue(wxString::Format("%d", threshold));
+    };
+    host.report = [this](const wxString& text, bool error) { ReportStatus(text, error); };
+    auto* guide = new TuningGuideDialog(this, m_sampleFeed, std::move(host));
+    guide->Show();
+    guide->Begin();
+}
+
+void MainFrame::CloseTuningGuide()
+{
+    // An open guide reads the sample feed, which goes with this window's members.
+    while (wxWindow* guide = FindWindowByName(TuningGuideDialog::kWindowName, this))
+        delete guide;
+}
+
+void MainFrame::UpdateSignalReadout()
+{
+    const auto parts = m_signalReadout.TakeIfDue(SignalReadout::Clock::now());
+    if (!parts)
+        return;
+    m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR %s"),
+                                                   wxString::FromUTF8(parts->baseline), wxString::FromUTF8(parts->noise),
+                                                   wxString::FromUTF8(parts->delta), wxString::FromUTF8(parts->snr)));
+}

@@ -1,0 +1,167 @@
+#include "ui/tuning/TuningResultPanel.h"
+
+#include "SavePath.h"
+#include "UiText.h"
+#include "params/ParameterHeader.h"
+#include "tuning/MeasureText.h"
+#include "tuning/TuningReport.h"
+
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+namespace {
+
+enum Column { kChannel, kMapping, kBaseline, kNoise, kDelta, kSnr, kResult, kCurrent, kSuggested, kCrosstalk };
+
+wxString Utf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.c_str());
+}
+
+wxString ResultText(const ChannelOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case OutcomeKind::Skipped:
+        return Tr("已跳过");
+    case OutcomeKind::NoPress:
+        return Tr("未按下");
+    case OutcomeKind::NoSignal:
+        return Tr("无数据");
+    case OutcomeKind::Measured:
+        break;
+    }
+    if (!outcome.stats.pass)
+        return "-";
+    return *outcome.stats.pass ? Tr("通过") : Tr("未通过");
+}
+
+wxString SuggestionText(const SignalStats& stats)
+{
+    wxString text = Utf8(MeasureText(stats.suggestedThreshold));
+    // A suggestion without room to the idle band or to the touch level is shown, and marked.
+    if (stats.suggestionCrowded.value_or(false))
+        text += " " + Tr("(余量不足)");
+    return text;
+}
+
+bool Adoptable(const ChannelOutcome& outcome)
+{
+    return outcome.kind == OutcomeKind::Measured && outcome.stats.pass.value_or(false) &&
+           outcome.stats.suggestedThreshold.has_value();
+}
+
+} // namespace
+
+wxString CrosstalkText(const std::vector<int>& channels)
+{
+    wxString text;
+    for (int channel : channels) {
+        if (!text.empty())
+            text += ", ";
+        text += wxString::Format(Tr("串扰: 通道%d"), channel);
+    }
+    return text;
+}
+
+TuningResultPanel::TuningResultPanel(wxWindow* parent, const TuningGuideHost& host) : wxPanel(parent), m_host(host)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(900, 280), wxLC_REPORT | wxLC_SINGLE_SEL);
+    const wxString headings[] = {Tr("通道"), Tr("映射"),     Tr("基线"),     Tr("噪声"),     Tr("信号"),
+                                 "SNR",      Tr("结果"),     Tr("当前阈值"), Tr("建议阈值"), Tr("串扰")};
+    for (const wxString& heading : headings)
+        m_table->AppendColumn(heading, wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
+    column->Add(m_table, 1, wxBOTTOM | wxEXPAND, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_adoptButton = new wxButton(this, wxID_ANY, Tr("采用建议阈值"));
+    m_saveButton = new wxButton(this, wxID_ANY, Tr("保存报告…"));
+    m_closeButton = new wxButton(this, wxID_ANY, Tr("关闭"));
+    buttons->Add(m_adoptButton, 0, wxRIGHT, 8);
+    buttons->Add(m_saveButton);
+    buttons->AddStretchSpacer();
+    buttons->Add(m_closeButton);
+    column->Add(buttons, 0, wxEXPAND);
+    SetSizer(column);
+
+    m_adoptButton->Bind(wxEVT_BUTTON, &TuningResultPanel::OnAdopt, this);
+    m_saveButton->Bind(wxEVT_BUTTON, &TuningResultPanel::OnSave, this);
+    m_closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetParent()->Close(); });
+}
+
+void TuningResultPanel::ShowOutcomes(const std::vector<ChannelOutcome>& outcomes, const SignalSettings& settings)
+{
+    m_outcomes = outcomes;
+    m_settings = settings;
+    m_date = wxDateTime::Now().FormatISOCombined(' ');
+    FillTable();
+    m_adoptButton->Enable(std::any_of(m_outcomes.begin(), m_outcomes.end(), Adoptable));
+}
+
+void TuningResultPanel::FillTable()
+{
+    m_table->DeleteAllItems();
+    for (size_t i = 0; i < m_outcomes.size(); ++i) {
+        const ChannelOutcome& outcome = m_outcomes[i];
+        const SignalStats& stats = outcome.stats;
+        const ReportChannelRow row = m_host.channelRow(outcome.channel);
+        const long item = m_table->InsertItem(static_cast<long>(i), wxString::Format("%d", outcome.channel));
+        m_table->SetItem(item, kMapping, wxString::Format("TK%d", row.mapping));
+        m_table->SetItem(item, kBaseline, Utf8(MeasureText(stats.baseline)));
+        m_table->SetItem(item, kNoise, Utf8(MeasureText(stats.noisePp)));
+        m_table->SetItem(item, kDelta, Utf8(MeasureText(stats.delta)));
+        m_table->SetItem(item, kSnr, Utf8(RatioText(stats.snr)));
+        m_table->SetItem(item, kResult, ResultText(outcome));
+        m_table->SetItem(item, kCurrent, wxString::Format("%d", row.threshold));
+        m_table->SetItem(item, kSuggested, SuggestionText(stats));
+        m_table->SetItem(item, kCrosstalk, CrosstalkText(outcome.crosstalk));
+        if (outcome.kind == OutcomeKind::Measured && !stats.pass.value_or(true))
+            m_table->SetItemTextColour(item, wxColour(230, 23, 66));
+    }
+    for (int column = kChannel; column <= kCrosstalk; ++column)
+        m_table->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+}
+
+void TuningResultPanel::AdoptSuggestions()
+{
+    for (const ChannelOutcome& outcome : m_outcomes) {
+        if (Adoptable(outcome))
+            m_host.adoptThreshold(outcome.channel, *outcome.stats.suggestedThreshold);
+    }
+    FillTable();
+}
+
+void TuningResultPanel::OnAdopt(wxCommandEvent&)
+{
+    AdoptSuggestions();
+}
+
+bool TuningResultPanel::SaveReport(const wxString& chosen)
+{
+    wxString path;
+    if (!CompleteSavePath(this, chosen, "csv", path))
+        return false;
+    std::vector<ReportChannelRow> rows;
+    for (const ChannelOutcome& outcome : m_outcomes)
+        rows.push_back(m_host.channelRow(outcome.channel));
+    const ReportContext context{m_host.link, m_date.utf8_string(), m_settings};
+    if (!WriteFileAtomically(path.utf8_string(), BuildTuningReport(context, m_outcomes, rows))) {
+        m_host.report(Tr(">> 报告保存失败！"), true);
+        return false;
+    }
+    m_host.report(Tr(">> 报告已保存。"), false);
+    return true;
+}
+
+void TuningResultPanel::OnSave(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "CSV (*.csv)|*.csv",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        SaveReport(dialog.GetPath());
+}

@@ -1,0 +1,208 @@
+// The guided tuning run from the window's menu against the simulated board on either link, with
+// the board's keys pressed on cue as an operator would; the readout under the chart.
+#include "BoardTestSupport.h"
+
+#include "sim/SimSignal.h"
+#include "ui/tuning/TuningGuideDialog.h"
+#include "ui/tuning/TuningResultPanel.h"
+
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct TuningGuideDialogProbe {
+    explicit TuningGuideDialogProbe(TuningGuideDialog& dialog) : d(dialog) {}
+    TuningGuideDialog& d;
+
+    wxButton* skip() { return d.m_skipButton; }
+    wxButton* cancel() { return d.m_cancelButton; }
+    wxStaticText* prompt() { return d.m_promptText; }
+    wxButton* adopt() { return d.m_resultPanel->m_adoptButton; }
+    wxButton* close() { return d.m_resultPanel->m_closeButton; }
+    wxListCtrl* table() { return d.m_resultPanel->m_table; }
+    TuningResultPanel& results() { return *d.m_resultPanel; }
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Columns of the result table.
+constexpr int kResultColumn = 6;
+constexpr int kCrosstalkColumn = 9;
+
+template <typename Link>
+class TuningGuideTest : public Link {
+protected:
+    // Three channels at threshold 50; the third is the board's noisy one. Only the operator touches.
+    void StartSession()
+    {
+        this->SetBoardTable({{0, 50}, {1, 50}, {2, 50}});
+        this->board->SetOwnTouches(false);
+        this->PressStart();
+        ASSERT_TRUE(WaitFor([&] { return this->probe->channelCount() == 3 && GuideItem()->IsEnabled(); }));
+    }
+
+    wxMenuItem* GuideItem()
+    {
+        // Menu items are brought up to date when a menu opens; do what opening it would.
+        this->frame->UpdateWindowUI();
+        const int id = this->probe->menuBar()->FindMenuItem(U8("工具"), U8("调参向导…"));
+        return id == wxNOT_FOUND ? nullptr : this->probe->menuBar()->FindItem(id);
+    }
+
+    TuningGuideDialog* OpenGuide()
+    {
+        wxCommandEvent chosen(wxEVT_MENU, GuideItem()->GetId());
+        this->frame->ProcessWindowEvent(chosen);
+        return dynamic_cast<TuningGuideDialog*>(wxWindow::FindWindowByName(TuningGuideDialog::kWindowName, this->frame));
+    }
+
+    // Holds each channel's key while the guide asks for it and lets go when asked to release.
+    bool AnswerPrompts(TuningGuideDialog& dialog)
+    {
+        return WaitFor(
+            [&] {
+                const TuningGuide& guide = dialog.Guide();
+                const int key = guide.Channel() - 1;
+                if (guide.Step() == GuideStep::WaitPress)
+                    this->board->PressKey(key);
+                if (guide.Step() == GuideStep::Release || guide.Step() == GuideStep::Idle)
+                    this->board->ReleaseKey(key);
+                return guide.Step() == GuideStep::Finished;
+            },
+            60s);
+    }
+};
+
+using Links = ::testing::Types<HidBoardTest, SerialBoardTest>;
+TYPED_TEST_SUITE(TuningGuideTest, Links);
+
+TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
+{
+    wxMenuItem* item = this->GuideItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsEnabled()) << "no session yet";
+    // The tools come before the help menu.
+    wxMenuBar* bar = this->probe->menuBar();
+    EXPECT_LT(bar->FindMenu(U8("工具")), bar->FindMenu(U8("帮助")));
+
+    this->StartSession();
+    // A press on key 2 sets channel 1's bit as well.
+    this->board->SetCrosstalk(1, 0, true);
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(this->frame->IsEnabled()) << "the window waits while the guide runs";
+    EXPECT_EQ(TuningGuideDialogProbe(*dialog).prompt()->GetLabel(), U8("请松开所有按键"));
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+
+    // Every channel was charted through the window's own selection, the last one stays charted.
+    EXPECT_EQ(this->probe->currentChannel().load(), 3);
+    EXPECT_EQ(this->board->CurrentChannelIndex(), 2);
+    EXPECT_TRUE(this->frame->IsEnabled());
+
+    const std::vector<ChannelOutcome>& outcomes = dialog->Guide().Outcomes();
+    ASSERT_EQ(outcomes.size(), 3u);
+    const std::vector<int> noCrosstalk, fromKeyTwo{1};
+    for (int channel = 1; channel <= 3; ++channel) {
+        SCOPED_TRACE(channel);
+        const ChannelOutcome& outcome = outcomes[size_t(channel - 1)];
+        const SimChannelProfile& profile = SimSignal::Profile(channel - 1);
+        ASSERT_EQ(outcome.kind, OutcomeKind::Measured);
+        // Within the simulated noise of the pad's own level and rise.
+        EXPECT_NEAR(*outcome.stats.baseline, profile.baseline, profile.noise);
+        EXPECT_NEAR(*outcome.stats.delta, profile.fingerRise, 2 * profile.noise);
+        EXPECT_LE(*outcome.stats.noisePp, 2 * profile.noise);
+        EXPECT_EQ(*outcome.stats.pass, channel != 3) << "the third channel is the noisy one";
+        EXPECT_EQ(outcome.crosstalk, channel == 2 ? fromKeyTwo : noCrosstalk);
+    }
+    TuningGuideDialogProbe guide(*dialog);
+    EXPECT_EQ(guide.table()->GetItemText(1, kCrosstalkColumn), U8("串扰: 通道1"));
+    EXPECT_EQ(guide.table()->GetItemText(2, kResultColumn), U8("未通过"));
+
+    this->probe->Click(guide.adopt());
+    const int first = *outcomes[0].stats.suggestedThreshold;
+    const int second = *outcomes[1].stats.suggestedThreshold;
+    EXPECT_EQ(this->probe->rowBox(0)->GetValue(), wxString::Format("%d", first));
+    EXPECT_EQ(this->probe->rowBox(1)->GetValue(), wxString::Format("%d", second));
+    EXPECT_EQ(this->probe->rowBox(2)->GetValue(), "50") << "a failing channel keeps its threshold";
+    EXPECT_EQ(this->probe->threshold()[0], first);
+    EXPECT_EQ(this->probe->threshold()[1], second);
+    EXPECT_EQ(this->probe->threshold()[2], 50);
+
+    // The report: a comment line, the header, a row per channel with the adopted thresholds.
+    const wxString folder = wxFileName::CreateTempFileName("tuning-report");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    ASSERT_TRUE(guide.results().SaveReport(folder + "/report"));
+    std::ifstream file((folder + "/report.csv").ToStdString());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("# link: ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("channel,mapping,", 0), 0u);
+    const std::string adopted = ",pass," + std::to_string(second) + "," + std::to_string(second) + ",";
+    EXPECT_NE(lines[3].find(adopted), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 2), ",1") << "crosstalk from key 2 on channel 1";
+    EXPECT_NE(lines[4].find(",fail,50,"), std::string::npos) << lines[4];
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    // A place that takes no file: nothing claims it was saved.
+    EXPECT_FALSE(guide.results().SaveReport("/proc/report.csv"));
+    EXPECT_EQ(this->StatusText(), U8(">> 报告保存失败！"));
+    EXPECT_EQ(this->StatusColour(), kTestErrorBar);
+
+    this->probe->Click(guide.close());
+    this->PressStart();
+    EXPECT_FALSE(this->GuideItem()->IsEnabled()) << "the session has ended";
+    ASSERT_TRUE(this->probe->applyButton()->IsEnabled());
+    this->probe->Click(this->probe->applyButton());
+    EXPECT_TRUE(WaitFor([&] { return this->board->Threshold(1) == second; }));
+    EXPECT_EQ(this->board->Threshold(0), first);
+    EXPECT_EQ(this->board->Threshold(2), 50);
+}
+
+TYPED_TEST(TuningGuideTest, SkipMovesOnAndCancelLeavesTheTableAsItWas)
+{
+    this->StartSession();
+    wxWeakRef<TuningGuideDialog> dialog(this->OpenGuide());
+    ASSERT_TRUE(dialog);
+    TuningGuideDialogProbe guide(*dialog);
+
+    this->probe->Click(guide.skip());
+    EXPECT_EQ(dialog->Guide().Channel(), 2);
+    EXPECT_TRUE(WaitFor([&] { return this->probe->currentChannel().load() == 2; }));
+    // Channel 2 measured up to its press, then the operator gives up.
+    ASSERT_TRUE(WaitFor([&] { return dialog->Guide().Step() == GuideStep::WaitPress; }));
+    this->board->PressKey(1);
+    ASSERT_TRUE(WaitFor([&] { return dialog->Guide().Step() == GuideStep::RecordPress; }));
+    this->probe->Click(guide.cancel());
+    this->board->ReleaseKey(1);
+
+    EXPECT_TRUE(WaitFor([&] { return !dialog; }));
+    EXPECT_TRUE(this->frame->IsEnabled());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(this->probe->threshold()[row], 50) << row;
+        EXPECT_EQ(this->probe->rowBox(row)->GetValue(), "50") << row;
+    }
+}
+
+TYPED_TEST(TuningGuideTest, ReadoutUnderTheChartFollowsTheStream)
+{
+    this->StartSession();
+    wxStaticText* readout = this->probe->readout();
+    const auto shown = [&](const char* part) { return readout->GetLabel().Find(U8(part)) != wxNOT_FOUND; };
+    // Channel 1 idle: baseline and noise, no touched samples for the rise.
+    ASSERT_TRUE(WaitFor([&] { return shown("基线 ") && !shown("基线 -") && shown("信号 -  SNR -"); }));
+    // Held long enough to fill part of the window with touched samples, the rise and ratio appear.
+    this->board->PressKey(0);
+    EXPECT_TRUE(WaitFor([&] { return !shown("信号 -") && !shown("SNR -"); }));
+    this->board->ReleaseKey(0);
+}
+
+} // namespace
