@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "record/HistoryChart.h"
 
 #include <wx/button.h>
 
@@ -61,7 +62,10 @@ void MainFrame::ChartThread()
 
 void MainFrame::ChartTick()
 {
-    RefreshChart();
+    // A paused chart keeps what the operator is looking at; the history goes on filling.
+    if (!m_historyChart->Paused())
+        RefreshChart();
+    m_historyChart->Tick();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
     else

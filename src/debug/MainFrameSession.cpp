@@ -171,6 +171,7 @@ void MainFrame::ShowSessionControls(bool running)
     m_radioButtonUsb->Enable(!running);
     m_choiceBridge->Enable(!running);
     m_radioButtonUart->Enable(!running);
+    OnSessionRunning(running);
 }
 
 bool MainFrame::OpenSerialFromUi()

@@ -2,6 +2,10 @@
 // Helpers shared by the GUI tests: pumping the event loop while waiting for a condition, and a look
 // at the window's private state.
 #include "MainFrame.h"
+#include "record/HistoryChart.h"
+#include "record/RecordingControl.h"
+#include "record/ReplayControl.h"
+#include "record/TouchTimelinePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,15 @@ struct MainFrameProbe {
     wxChoice* rowChoice(int k) { return f.m_chanChoices[k]; }
     wxTextCtrl* rowBox(int k) { return f.m_levelTexts[k]; }
     wxMenuBar* menuBar() { return f.m_menuBar; }
+    // Where the help menu stands in the bar ("文件" comes first).
+    int helpMenu()
+    {
+        for (size_t i = 0; i < f.m_menuBar->GetMenuCount(); ++i) {
+            if (f.m_menuBar->GetMenu(i) == f.m_menuHelp)
+                return static_cast<int>(i);
+        }
+        return wxNOT_FOUND;
+    }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }
@@ -123,6 +136,18 @@ struct MainFrameProbe {
     bool serialPortOpen() const { return f.m_serialLink.IsOpen(); }
     void WriteParameterHeader(const wxString& path) { f.WriteParameterHeader(path); }
     void ExportToChosenPath(const wxString& chosen) { f.ExportToChosenPath(chosen); }
+
+    // History, pause, recording and replay.
+    wxButton* pauseButton() { return f.m_buttonPause; }
+    wxButton* recordButton() { return f.m_buttonRecord; }
+    wxButton* playButton() { return f.m_buttonPlay; }
+    wxChoice* speedChoice() { return f.m_choiceReplaySpeed; }
+    wxStaticText* readout() { return f.m_staticTextReadout; }
+    TouchTimelinePanel* timeline() { return f.m_panelTimeline; }
+    HistoryChart& historyChart() { return *f.m_historyChart; }
+    RecordingControl& recording() { return *f.m_recordingControl; }
+    ReplayControl& replay() { return *f.m_replayControl; }
+    SampleFeed& sampleFeed() { return f.m_sampleFeed; }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

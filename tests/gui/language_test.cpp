@@ -66,7 +66,7 @@ TEST_F(EnglishWindowTest, StartsWithEnglishCaptions)
         {"export button", probe->exportButton()->GetLabel(), "Export parameter file"},
         {"auto button", probe->autoButton()->GetLabel(), "Auto threshold"},
         {"debug channel button", probe->debugChanButton()->GetLabel(), "Channel"},
-        {"menu title", probe->menuBar()->GetMenuLabel(0), "Help"},
+        {"menu title", probe->menuBar()->GetMenuLabel(probe->helpMenu()), "Help"},
         {"manual item", probe->userManualItem()->GetItemLabel(), "Help"},
         {"about item", probe->aboutItem()->GetItemLabel(), "About"},
     };
@@ -146,7 +146,9 @@ struct LanguageItems {
 LanguageItems FindLanguageItems(wxMenuBar& menuBar)
 {
     LanguageItems items;
-    const int submenuId = menuBar.FindMenuItem(menuBar.GetMenuLabelText(0), U8("Language / 语言"));
+    int submenuId = wxNOT_FOUND;
+    for (size_t i = 0; i < menuBar.GetMenuCount() && submenuId == wxNOT_FOUND; ++i)
+        submenuId = menuBar.FindMenuItem(menuBar.GetMenuLabelText(i), U8("Language / 语言"));
     wxMenuItem* submenu = submenuId == wxNOT_FOUND ? nullptr : menuBar.FindItem(submenuId);
     if (submenu == nullptr || submenu->GetSubMenu() == nullptr)
         return items;

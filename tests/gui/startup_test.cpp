@@ -55,7 +55,7 @@ TEST_F(FrameTest, StartsWithChineseCaptionsIdleControlsAndDefaultTable)
         {"export button", p.exportButton()->GetLabel(), U("导出参数文件")},
         {"auto button", p.autoButton()->GetLabel(), U("自动阈值选择")},
         {"debug channel button", p.debugChanButton()->GetLabel(), U("通道")},
-        {"menu title", p.menuBar()->GetMenuLabel(0), U("帮助")},
+        {"menu title", p.menuBar()->GetMenuLabel(p.helpMenu()), U("帮助")},
         {"manual item", p.userManualItem()->GetItemLabel(), U("帮助")},
         {"about item", p.aboutItem()->GetItemLabel(), U("关于")},
         {"apply button", Enabled(p.applyButton()), "disabled"},

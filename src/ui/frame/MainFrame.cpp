@@ -1,6 +1,9 @@
 #include "MainFrame.h"
 
 #include "LanguageMenu.h"
+#include "record/HistoryChart.h"
+#include "record/RecordingControl.h"
+#include "record/ReplayControl.h"
 #include "UiText.h"
 #include "ui/frame/DisplayFit.h"
 
@@ -66,6 +69,7 @@ MainFrame::MainFrame(wxWindow* parent)
     AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
     FitDisplay();
     SetupChart();
+    SetupHistory();
     // From here on every change of a threshold box, typed or filled from the table, is stored.
     m_thresholdEditsLive = true;
     DisableChannelControls();

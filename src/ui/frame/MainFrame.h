@@ -12,6 +12,7 @@
 #include "debug/SerialSessionLink.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
+#include "record/SampleHistory.h"
 
 #include <wx/timer.h>
 
@@ -24,6 +25,9 @@
 #include <thread>
 #include <vector>
 
+class HistoryChart;
+class RecordingControl;
+class ReplayControl;
 class mpPolygon;
 class wxButton;
 class wxChoice;
@@ -96,6 +100,11 @@ public:
     enum class MachinePorts { Hidden, Listed };
     void UseHidBackend(std::shared_ptr<HidBackend> backend);
     void ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts = MachinePorts::Hidden);
+
+    // Recordings: opened from the "文件" menu or the command line (path as the user gave it),
+    // refused while a session runs; the chart saved as a PNG picture.
+    bool OpenRecording(const wxString& path);
+    bool SaveChartPicture(const wxString& path);
 
 protected:
     void OnStartDebug(wxCommandEvent& event) override;
@@ -211,6 +220,13 @@ private:
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
     ChartView CurrentChartView() const;
+    // History, pause, recording and replay: built once, then told when a session starts or ends.
+    void SetupHistory();
+    void AppendFileMenu();
+    void OnSessionRunning(bool running);
+    void OnOpenRecordingMenu(wxCommandEvent& event);
+    void OnSaveChartMenu(wxCommandEvent& event);
+    void ShowRecordedChannels(const SampleHistory& recording);
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
@@ -258,6 +274,10 @@ private:
     int16_t lastDrawnMax = 0;
     int8_t lineUpdateTicks = 0;
     ChartRepaintGate m_chartRepaint;
+    // The history behind the chart (pause, zoom, cursor, timeline), the record button and replay.
+    std::unique_ptr<HistoryChart> m_historyChart;
+    std::unique_ptr<RecordingControl> m_recordingControl;
+    std::unique_ptr<ReplayControl> m_replayControl;
 
     // Session state.
     bool hidSessionActive = false;

@@ -19,6 +19,7 @@ class wxSlider;
 class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
+class TouchTimelinePanel;
 
 class MainFrameBase : public wxFrame {
 protected:
@@ -88,6 +89,12 @@ protected:
     wxSlider* m_sliderLevel;
     mpWindow* m_mathPlot;
     wxButton* m_buttonAutoValue;
+    wxButton* m_buttonPause;
+    wxButton* m_buttonRecord;
+    wxButton* m_buttonPlay;
+    wxChoice* m_choiceReplaySpeed;
+    wxStaticText* m_staticTextReadout;
+    TouchTimelinePanel* m_panelTimeline;
     wxMenuBar* m_menuBar;
     wxMenu* m_menuHelp;
     wxMenuItem* m_menuItemUserManual;
