@@ -45,7 +45,6 @@ HistoryChart::HistoryChart(const Parts& parts, std::function<int()> channelCount
     m_parts.plot->Bind(wxEVT_LEFT_DOWN, &HistoryChart::OnLeftDown, this);
     m_parts.plot->Bind(wxEVT_LEFT_UP, &HistoryChart::OnLeftUp, this);
     m_parts.plot->Bind(wxEVT_MOTION, &HistoryChart::OnMotion, this);
-    m_parts.plot->Bind(wxEVT_MOUSE_CAPTURE_LOST, &HistoryChart::OnCaptureLost, this);
     m_parts.plot->Bind(wxEVT_RIGHT_DOWN, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Bind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Bind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
@@ -57,7 +56,6 @@ HistoryChart::~HistoryChart()
     m_parts.plot->Unbind(wxEVT_LEFT_DOWN, &HistoryChart::OnLeftDown, this);
     m_parts.plot->Unbind(wxEVT_LEFT_UP, &HistoryChart::OnLeftUp, this);
     m_parts.plot->Unbind(wxEVT_MOTION, &HistoryChart::OnMotion, this);
-    m_parts.plot->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &HistoryChart::OnCaptureLost, this);
     m_parts.plot->Unbind(wxEVT_RIGHT_DOWN, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
@@ -90,8 +88,6 @@ void HistoryChart::Continue()
         return;
     m_paused = false;
     m_dragging = false;
-    if (m_parts.plot->HasCapture())
-        m_parts.plot->ReleaseMouse();
     // Empty layers have no bounds, so the fit below sees the live layers alone, as before the pause.
     m_curve->setPoints({}, {}, false);
     m_threshold->setPoints({}, {}, false);
@@ -171,10 +167,11 @@ void HistoryChart::Draw()
 void HistoryChart::ShowTimeline(const std::vector<SampleRecord>& records, uint64_t first, double left,
                                 double right, double plotLeft, double plotRight)
 {
-    // The strip stands under the plot: the chart's pixels are carried over through the screen.
+    // The strip stands under the plot, both in the same panel: the chart's pixels are carried over.
     mpWindow& plot = *m_parts.plot;
-    const int xLeft = m_parts.timeline->ScreenToClient(plot.ClientToScreen(wxPoint(plot.x2p(plotLeft), 0))).x;
-    const int xRight = m_parts.timeline->ScreenToClient(plot.ClientToScreen(wxPoint(plot.x2p(plotRight), 0))).x;
+    const int shift = plot.GetPosition().x - m_parts.timeline->GetPosition().x;
+    const int xLeft = plot.x2p(plotLeft) + shift;
+    const int xRight = plot.x2p(plotRight) + shift;
     m_parts.timeline->Show(FindTouchSpans(records, first, m_channelCount()), left, right, xLeft, xRight);
 }
 
@@ -227,10 +224,9 @@ void HistoryChart::OnLeftDown(wxMouseEvent& event)
         event.Skip();
         return;
     }
+    // No mouse capture: a drag that leaves the plot ends there (the next motion has no button down).
     m_dragging = true;
     m_dragX = event.GetX();
-    if (!m_parts.plot->HasCapture())
-        m_parts.plot->CaptureMouse();
 }
 
 void HistoryChart::OnLeftUp(wxMouseEvent& event)
@@ -240,8 +236,6 @@ void HistoryChart::OnLeftUp(wxMouseEvent& event)
         return;
     }
     m_dragging = false;
-    if (m_parts.plot->HasCapture())
-        m_parts.plot->ReleaseMouse();
 }
 
 void HistoryChart::OnMotion(wxMouseEvent& event)
@@ -257,11 +251,6 @@ void HistoryChart::OnMotion(wxMouseEvent& event)
         Draw();
     }
     ShowReadout(event.GetX());
-}
-
-void HistoryChart::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_dragging = false;
 }
 
 void HistoryChart::SwallowWhilePaused(wxMouseEvent& event)

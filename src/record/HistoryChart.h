@@ -61,7 +61,6 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPauseButton(wxCommandEvent& event);
     void SwallowWhilePaused(wxMouseEvent& event);
 

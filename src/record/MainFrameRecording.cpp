@@ -13,6 +13,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
@@ -160,7 +161,12 @@ void MainFrame::OnSaveChartMenu(wxCommandEvent&)
 
 bool MainFrame::SaveChartPicture(const wxString& path)
 {
-    const bool saved = m_mathPlot->SaveScreenshot(path, wxBITMAP_TYPE_PNG, wxDefaultSize, false);
+    bool saved = false;
+    {
+        // The status bar says what went wrong; the toolkit's own message box would say it twice.
+        wxLogNull quiet;
+        saved = m_mathPlot->SaveScreenshot(path, wxBITMAP_TYPE_PNG, wxDefaultSize, false);
+    }
     if (saved)
         ReportStatus(wxString::Format(Tr("图表已保存：%s"), path), false);
     else
