@@ -31,7 +31,7 @@ public:
         frame->ShowPorts(ports, MainFrame::MachinePorts::Listed);
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
-            m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);
+            m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
             CloseWindowOnTerminateRequest(*this);
         }
         return true;

@@ -135,6 +135,12 @@ void HistoryChart::Tick()
                  2.0 * static_cast<double>(m_records.size()));
 }
 
+void HistoryChart::ThresholdMoved()
+{
+    if (m_paused)
+        Draw();
+}
+
 void HistoryChart::Draw()
 {
     const SampleHistory& shown = Shown();

@@ -44,6 +44,9 @@ public:
     void FollowFeed();
     // On every chart tick: the timeline follows the live window.
     void Tick();
+    // The live threshold line moved and the chart was fitted to the live layers: a paused view
+    // takes the new height and its own span back.
+    void ThresholdMoved();
 
     const HistoryViewRange& View() const { return m_view; }
     // The sample under the plot's pixel x, as the readout shows it; false outside the history.

@@ -100,6 +100,8 @@ public:
     enum class MachinePorts { Hidden, Listed };
     void UseHidBackend(std::shared_ptr<HidBackend> backend);
     void ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts = MachinePorts::Hidden);
+    // Every sample of a session or a replay, for the demo's measurements.
+    SampleFeed& Samples() { return m_sampleFeed; }
 
     // Recordings: opened from the "文件" menu or the command line (path as the user gave it),
     // refused while a session runs; the chart saved as a PNG picture.
