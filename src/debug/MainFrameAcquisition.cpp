@@ -141,7 +141,7 @@ void MainFrame::UpdateTouchIndicators()
 {
     const uint16_t touchMask = m_chartInput.TouchMask();
     const int32_t currentIndex = m_currentChannel - 1;
-    const int count = std::min<int>(m_channelCount, kChannelRows);
+    const int count = std::min<int>(ShownChannels(), kChannelRows);
     for (int i = 0; i < count; ++i) {
         const wxColour& colour = (touchMask >> i) & 1 ? kChannelTouchedColour : kChannelUsableColour;
         if (m_chanButtons[i]->GetBackgroundColour() != colour)

@@ -16,8 +16,9 @@ namespace {
 
 // One wheel step zooms by a quarter.
 constexpr double kZoomStep = 0.8;
-// Room above and below the paused curve, as a share of its height.
-constexpr double kHeadroom = 0.05;
+// Room above and below the paused curve, as a share of its height; above it the line labels stand.
+constexpr double kFootroom = 0.05;
+constexpr double kHeadroom = 0.12;
 
 std::vector<double> Pair(double value)
 {
@@ -165,8 +166,8 @@ void HistoryChart::Draw()
         low = std::min(low, *lowest);
         high = std::max(high, *highest);
     }
-    const double room = std::max((high - low) * kHeadroom, 1.0);
-    m_parts.plot->Fit(left, right, low - room, high + room);
+    const double height = std::max(high - low, 10.0);
+    m_parts.plot->Fit(left, right, low - height * kFootroom, high + height * kHeadroom);
     ShowTimeline(m_records, first, left, right, left, right);
 }
 

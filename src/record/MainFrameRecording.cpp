@@ -35,7 +35,7 @@ void MainFrame::SetupHistory()
 {
     HistoryChart::Parts parts{m_mathPlot, {m_sampleLayer, m_maxLayer, m_thresholdLayer}, m_thresholdLayer,
                               m_buttonPause, m_staticTextReadout, m_panelTimeline};
-    m_historyChart = std::make_unique<HistoryChart>(parts, [this] { return static_cast<int>(m_channelCount); });
+    m_historyChart = std::make_unique<HistoryChart>(parts, [this] { return ShownChannels(); });
     m_sampleFeed.Subscribe(m_historyChart->Session());
     m_recordingControl = std::make_unique<RecordingControl>(
         *this, *m_buttonRecord, m_sampleFeed, [this](const wxString& text, bool error) { ReportStatus(text, error); },
@@ -123,32 +123,21 @@ bool MainFrame::OpenRecording(const wxString& path)
         return false;
     }
     const auto samples = static_cast<unsigned long long>(load.records->EndIndex() - load.records->FirstIndex());
-    ShowRecordedChannels(*load.records);
     m_replayControl->Load(std::move(load.records));
+    std::vector<SampleRecord> first;
+    m_replayControl->Recording()->Read(0, 1, first);
+    m_currentChannel = first.front().channel;
     m_historyChart->ShowRecording(*m_replayControl->Recording());
     ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), path, samples), false);
     return true;
 }
 
-void MainFrame::ShowRecordedChannels(const SampleHistory& recording)
+int MainFrame::ShownChannels() const
 {
-    // The indicators and the timeline show as many channels as the recording names.
-    std::vector<SampleRecord> records;
-    recording.Read(recording.FirstIndex(), static_cast<size_t>(recording.EndIndex() - recording.FirstIndex()),
-                   records);
-    int channels = 0;
-    uint16_t masks = 0;
-    for (const SampleRecord& record : records) {
-        channels = std::max(channels, record.channel);
-        masks |= record.touchMask;
-    }
-    for (int bit = 0; bit < 16; ++bit) {
-        if ((masks >> bit) & 1)
-            channels = std::max(channels, bit + 1);
-    }
-    m_channelCount = static_cast<int8_t>(std::min(channels, kChannelRows));
-    if (!records.empty())
-        m_currentChannel = records.front().channel;
+    // A recording shows the channels it names, without changing the table's count (the export's).
+    if (m_replayControl && m_replayControl->Recording())
+        return std::max<int>(m_channelCount, m_replayControl->Channels());
+    return m_channelCount;
 }
 
 void MainFrame::OnSaveChartMenu(wxCommandEvent&)

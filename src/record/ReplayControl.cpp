@@ -5,7 +5,11 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 
+#include "debug/TouchController.h"
+
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,24 @@ uint64_t NowMs()
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
+}
+
+int RecordedChannels(const SampleHistory& recording)
+{
+    std::vector<SampleRecord> records;
+    recording.Read(recording.FirstIndex(), static_cast<size_t>(recording.EndIndex() - recording.FirstIndex()),
+                   records);
+    int channels = 0;
+    uint16_t masks = 0;
+    for (const SampleRecord& record : records) {
+        channels = std::max(channels, record.channel);
+        masks = static_cast<uint16_t>(masks | record.touchMask);
+    }
+    for (int bit = 0; bit < 16; ++bit) {
+        if ((masks >> bit) & 1)
+            channels = std::max(channels, bit + 1);
+    }
+    return std::min(channels, kChannelRows);
 }
 
 } // namespace
@@ -45,6 +67,7 @@ void ReplayControl::Load(std::unique_ptr<SampleHistory> recording)
     Stop();
     m_source.reset();
     m_recording = std::move(recording);
+    m_channels = m_recording ? RecordedChannels(*m_recording) : 0;
     if (m_recording)
         m_source = std::make_unique<ReplaySource>(*m_recording, m_hooks.deliver);
     ShowState();

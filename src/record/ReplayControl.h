@@ -27,6 +27,8 @@ public:
     // Takes a recording to play (stopping one that plays); null drops it.
     void Load(std::unique_ptr<SampleHistory> recording);
     const SampleHistory* Recording() const { return m_recording.get(); }
+    // The channels the recording names (its channel numbers and touch bits), at most ten; 0 without one.
+    int Channels() const { return m_channels; }
     // A session runs: the recording cannot play beside it.
     void SessionRunning(bool running);
     void Play();
@@ -49,4 +51,5 @@ private:
     std::unique_ptr<ReplaySource> m_source;
     wxTimer m_timer;
     bool m_sessionRunning = false;
+    int m_channels = 0;
 };

@@ -239,6 +239,7 @@ TEST_F(HistoryTest, StreamFileOpensPausedAndReplaysThroughTheChart)
     EXPECT_DOUBLE_EQ(chart.View().Right(), 400);
     EXPECT_EQ(StatusText(), wxString::Format(U8("已打开录制：%s，400 个样本"), wxString::FromUTF8(path)));
     EXPECT_TRUE(probe->playButton()->IsEnabled());
+    EXPECT_EQ(probe->channelCount(), 0) << "the table's count, which the export writes, stays the board's";
     // The timeline has a row per recorded channel; channel 2 was touched from sample 100 to 299.
     ASSERT_EQ(probe->timeline()->Spans().size(), 3u);
     EXPECT_EQ(probe->timeline()->Spans()[1], (std::vector<TouchSpan>{{100, 300}}));

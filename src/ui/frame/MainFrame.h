@@ -228,7 +228,8 @@ private:
     void OnSessionRunning(bool running);
     void OnOpenRecordingMenu(wxCommandEvent& event);
     void OnSaveChartMenu(wxCommandEvent& event);
-    void ShowRecordedChannels(const SampleHistory& recording);
+    // The board's channels, or as many as a loaded recording names: the indicators' and timeline's rows.
+    int ShownChannels() const;
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
