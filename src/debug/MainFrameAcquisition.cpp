@@ -65,7 +65,6 @@ void MainFrame::ChartTick()
     // A paused chart keeps what the operator is looking at; the history goes on filling.
     if (!m_historyChart->Paused())
         RefreshChart();
-    m_historyChart->Tick();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
     else

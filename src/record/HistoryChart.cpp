@@ -49,6 +49,8 @@ HistoryChart::HistoryChart(const Parts& parts, std::function<int()> channelCount
     m_parts.plot->Bind(wxEVT_RIGHT_DOWN, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Bind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Bind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
+    // The chart repaints fewer times than it ticks: the strip follows what is drawn, not the ticks.
+    m_parts.plot->Bind(wxEVT_PAINT, &HistoryChart::OnPlotPaint, this);
 }
 
 HistoryChart::~HistoryChart()
@@ -60,6 +62,7 @@ HistoryChart::~HistoryChart()
     m_parts.plot->Unbind(wxEVT_RIGHT_DOWN, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
+    m_parts.plot->Unbind(wxEVT_PAINT, &HistoryChart::OnPlotPaint, this);
     m_parts.pauseButton->Unbind(wxEVT_BUTTON, &HistoryChart::OnPauseButton, this);
 }
 
@@ -98,7 +101,7 @@ void HistoryChart::Continue()
     FitChart(*m_parts.plot);
     m_parts.pauseButton->SetLabel(Tr("暂停"));
     m_parts.readout->SetLabel(wxEmptyString);
-    Tick();
+    ShowLiveTimeline();
 }
 
 void HistoryChart::SessionRunning(bool running)
@@ -124,10 +127,15 @@ void HistoryChart::FollowFeed()
     m_session.Clear();
 }
 
-void HistoryChart::Tick()
+void HistoryChart::OnPlotPaint(wxPaintEvent& event)
 {
-    if (m_paused)
-        return;
+    event.Skip();
+    if (!m_paused)
+        ShowLiveTimeline();
+}
+
+void HistoryChart::ShowLiveTimeline()
+{
     // The live curve is the window of the last 250 samples at x = 0, 2, 4 ...
     m_session.ReadTail(static_cast<size_t>(HistoryViewRange::kLiveSpan), m_records);
     const uint64_t end = m_session.EndIndex();

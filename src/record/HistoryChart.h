@@ -2,7 +2,7 @@
 // The chart's history face: the pause button, and while paused the history drawn in layers of its
 // own (the live layers are hidden, untouched), zoomed with the wheel, panned by dragging, with the
 // sample under the mouse read out below the chart; the touch timeline follows the chart's span,
-// live or paused. What it shows is the session's history, or a recording loaded from a file.
+// live or paused (it is brought up to date whenever the chart paints). What it shows is the session's history, or a recording loaded from a file.
 #include "record/HistoryViewRange.h"
 #include "record/SampleHistory.h"
 
@@ -42,8 +42,6 @@ public:
     void ShowRecording(const SampleHistory& recording);
     // The feed fills the chart again (a replay starts): the session's history, emptied.
     void FollowFeed();
-    // On every chart tick: the timeline follows the live window.
-    void Tick();
     // The live threshold line moved and the chart was fitted to the live layers: a paused view
     // takes the new height and its own span back.
     void ThresholdMoved();
@@ -55,6 +53,9 @@ public:
 private:
     const SampleHistory& Shown() const { return m_recording != nullptr ? *m_recording : m_session; }
     void Draw();
+    // The timeline follows the live window as the chart draws it.
+    void ShowLiveTimeline();
+    void OnPlotPaint(wxPaintEvent& event);
     void ShowTimeline(const std::vector<SampleRecord>& records, uint64_t first, double left, double right,
                       double plotLeft, double plotRight);
     double ShareAt(int x) const;
