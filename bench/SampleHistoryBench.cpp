@@ -1,6 +1,9 @@
 // The session history beside today's sample window: the per-sample append and the chart tick's read
-// of its 250-point tail, with an empty history and with a full 10-minute one.
+// of its 250-point tail, with an empty history and with a full 10-minute one; and the tick's data
+// work with the history (today's copy of the plot, plus the tail and the touch timeline's spans).
+#include "debug/SampleWindow.h"
 #include "record/SampleHistory.h"
+#include "record/TouchSpans.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,5 +64,31 @@ void BM_HistoryTimeSpan2000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HistoryTimeSpan2000);
+
+// What a live chart tick does with its data: today the copy of the 250-point plot; with the history
+// also the 250-record tail and the timeline's spans for ten channels. Arg: records in the history
+// (0: today's tick, without the history).
+void BM_ChartTickData(benchmark::State& state)
+{
+    SampleWindow window;
+    for (int i = 0; i < 250; ++i)
+        window.AppendPoint(PlotPoint{double(i), double(SignalAt(uint64_t(i)).sample)}, 0);
+    SampleHistory history;
+    Prefill(history, state.range(0));
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<SampleRecord> tail;
+    for (auto _ : state) {
+        window.CopyPlot(0, xs, ys);
+        benchmark::DoNotOptimize(ys.data());
+        if (state.range(0) == 0)
+            continue;
+        history.ReadTail(250, tail);
+        const auto spans = FindTouchSpans(tail, history.EndIndex() - tail.size(), 10);
+        benchmark::DoNotOptimize(spans.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChartTickData)->Arg(0)->Arg(250)->Arg(SampleHistory::kSessionCapacity);
 
 } // namespace

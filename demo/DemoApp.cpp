@@ -56,7 +56,7 @@ public:
         panel->Show();
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
-            m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame);
+            m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
             CloseWindowOnTerminateRequest(*this);
         }
         return true;

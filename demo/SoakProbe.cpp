@@ -62,10 +62,34 @@ double DurationHistogram::Quantile(double share) const
     return m_maxMs;
 }
 
+void SampleLatency::OnSample(const SampleRecord&)
+{
+    const Clock::time_point now = Clock::now();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_waiting.push_back(now);
+    ++m_arrived;
+}
+
+void SampleLatency::TickStarted()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_copiedByTick = m_arrived / kBatch * kBatch;
+}
+
+void SampleLatency::RepaintEnded()
+{
+    const Clock::time_point now = Clock::now();
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (; m_drawn < m_copiedByTick && !m_waiting.empty(); ++m_drawn) {
+        m_latencies.Add(now - m_waiting.front());
+        m_waiting.pop_front();
+    }
+}
+
 // Sits in front of the chart's own handler and times each paint it passes on.
 class SoakProbe::PaintTimer : public wxEvtHandler {
 public:
-    explicit PaintTimer(DurationHistogram& paints) : m_paints(paints) {}
+    PaintTimer(DurationHistogram& paints, SampleLatency& latency) : m_paints(paints), m_latency(latency) {}
 
     bool ProcessEvent(wxEvent& event) override
     {
@@ -74,18 +98,21 @@ public:
         const Clock::time_point start = Clock::now();
         const bool processed = wxEvtHandler::ProcessEvent(event);
         m_paints.Add(Clock::now() - start);
+        m_latency.RepaintEnded();
         return processed;
     }
 
 private:
     DurationHistogram& m_paints;
+    SampleLatency& m_latency;
 };
 
-SoakProbe::SoakProbe(std::string reportPath, wxFrame* frame)
-    : m_reportPath(std::move(reportPath)), m_frame(frame), m_chart(FindChart(frame))
+SoakProbe::SoakProbe(std::string reportPath, wxFrame* frame, SampleFeed& feed)
+    : m_reportPath(std::move(reportPath)), m_frame(frame), m_feed(feed), m_chart(FindChart(frame))
 {
+    m_feed.Subscribe(m_latency);
     if (m_chart) {
-        m_paintTimer = std::make_unique<PaintTimer>(m_paints);
+        m_paintTimer = std::make_unique<PaintTimer>(m_paints, m_latency);
         m_chart->PushEventHandler(m_paintTimer.get());
     }
     // The chart must be back to its own handler before the window tree is torn down.
@@ -104,6 +131,8 @@ void SoakProbe::OnFrameClose(wxCloseEvent& event)
         m_chart->RemoveEventHandler(m_paintTimer.get());
         m_chart = nullptr;
     }
+    // The feed goes with the window.
+    m_feed.Unsubscribe(m_latency);
     m_frame->Unbind(wxEVT_CLOSE_WINDOW, &SoakProbe::OnFrameClose, this);
     event.Skip();
 }
@@ -114,6 +143,7 @@ int SoakProbe::FilterEvent(wxEvent& event)
     // The frame's calls from its workers: in a steady session these are the chart ticks.
     if (type == wxEVT_ASYNC_METHOD_CALL && event.GetEventObject() == m_frame) {
         const Clock::time_point start = Clock::now();
+        m_latency.TickStarted();
         static_cast<wxAsyncMethodCallEvent&>(event).Execute();
         m_ticks.Add(Clock::now() - start);
         return Event_Processed;
@@ -140,5 +170,6 @@ bool SoakProbe::WriteReport() const
     write("tick", m_ticks);
     write("paint", m_paints);
     write("click", m_clicks);
+    write("latency", m_latency.Latencies());
     return std::fclose(out) == 0;
 }

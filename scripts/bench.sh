@@ -57,6 +57,8 @@ row "chart tick copy of 250 points" "$(ns BM_CopyPlot250)" "" ""
 row "history append, empty / full 10 min" "$(ns BM_HistoryAppend/0) / $(ns BM_HistoryAppend/600000)" "" ""
 row "history 250-point tail, 250 / full 10 min" "$(ns BM_HistoryTail250/250) / $(ns BM_HistoryTail250/600000)" "" ""
 row "history 2000 samples by time, full 10 min" "$(ns BM_HistoryTimeSpan2000)" "" ""
+row "chart tick data: today / +history 250 / +full 10 min" \
+  "$(ns BM_ChartTickData/0) / $(ns BM_ChartTickData/250) / $(ns BM_ChartTickData/600000)" "" ""
 # name, cpu time in ms, then the counters file_MiB, peak_growth_MiB, samples
 load_field() { awk -F, '$1 ~ /BM_LoadRecording1M/ { print $'"$1"' }' "$out/load.csv"; }
 row "load 1 000 000-sample recording (CPU, peak)" "$(printf '%.0f ms' "$(load_field 4)")" "" \
@@ -95,7 +97,8 @@ soak() { # LINK (usb|uart)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local ox=$X oy=$Y
   sleep 1
-  # Offsets within the window: UART radio button, start button, auto-threshold button.
+  # Offsets within the window: UART radio button, start button, auto-threshold button (the buttons
+  # beside it, pause among them, must not be hit).
   [ "$link" = uart ] && { xdotool mousemove $((ox + 290)) $((oy + 59)) click 1; sleep 0.5; }
   xdotool mousemove $((ox + 105)) $((oy + 56)) click 1
   sleep "$warmup_seconds"
@@ -105,7 +108,7 @@ soak() { # LINK (usb|uart)
   local end=$(( $(date +%s) + soak_seconds ))
   while [ "$(date +%s)" -lt "$end" ]; do
     sleep 5
-    xdotool mousemove $((ox + 903)) $((oy + 791)) click 1
+    xdotool mousemove $((ox + 724)) $((oy + 791)) click 1
     clicks=$(( clicks + 1 ))
     local r; r=$(rss_kib "$app"); [ "$r" -gt "$rss_peak" ] && rss_peak=$r
   done
@@ -129,6 +132,8 @@ soak() { # LINK (usb|uart)
   row "soak $link: chart repaint median / p99 (ms)" "$(get paint_median_ms) / $(get paint_p99_ms)" \
     "< 2" "$(verdict "$(get paint_median_ms)" "<" 2)"
   row "soak $link: ticks / repaints" "$(get tick_count) / $(get paint_count)" "" ""
+  row "soak $link: wire to screen median / p99 (ms)" "$(get latency_median_ms) / $(get latency_p99_ms)" \
+    "p99 < 100" "$(verdict "$(get latency_p99_ms)" "<" 100)"
   # The start click is counted as well.
   row "soak $link: click to handler median / max (ms)" "$(get click_median_ms) / $(get click_max_ms)" \
     "< 50" "$(verdict "$(get click_max_ms)" "<" 50)"

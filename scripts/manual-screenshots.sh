@@ -46,7 +46,7 @@ WindowLine() { xwininfo -root -tree | grep -E "\"$1\"" | grep -E '[0-9]+x[0-9]+\
 StartProgram() {
     # The run log qv.log is created in the working folder, which is also where the export dialog
     # opens; keep both out of the tree.
-    (cd "$work/firmware" && exec "$1") >/dev/null 2>&1 &
+    (cd "$work/firmware" && exec "$@") >/dev/null 2>&1 &
     app=$!
     local line=""
     for _ in $(seq 50); do
@@ -159,6 +159,9 @@ exportButton="288 783"
 rowButtonX=30
 rowY() { echo $((145 + 49 * ($1 - 1))); }
 boxX=363
+pauseButton="851 791"
+playButton="1041 791"
+chartMiddle="900 400"
 statusBar="760x22+0+825"
 rows="400x480+10+120"
 firstRows="400x230+10+120"
@@ -199,6 +202,15 @@ for _ in $(seq 100); do
 done
 cp "$work/pixel.png" "$work/shot.png"
 convert "$work/shot.png" -crop "$firstRows" +repage "$out/touched.png"
+
+# 3b. Paused: the history under the mouse, zoomed in twice around it, with the readout below.
+Click $pauseButton 0.5
+xdotool mousemove $((ox + 900)) $((oy + 400)) click 4 click 4
+sleep 0.3
+xdotool mousemove $((ox + 905)) $((oy + 400))
+sleep 0.3
+Shoot history-paused
+Click $pauseButton 0.5
 
 # 4. A threshold out of range is painted red and the line follows it; Enter clamps it.
 TypeInto $boxX "$(rowY 2)" 300
@@ -271,6 +283,17 @@ Click $startButton 0.6
 TypeInto $baudBox abc
 Click $startButton 0.6
 Shoot status-open-failed "$statusBar"
+StopProgram
+
+# 10b. A recording given on the command line opens as a paused history; then it plays.
+awk 'BEGIN { srand(3); print "time_ms,channel,sample,touch_mask";
+    for (i = 0; i < 4000; i++) { t = int(i / 500) % 2; x = 20 + int(rand() * 9) + (t ? 90 : 0);
+        m = (t ? 1 : 0) + ((t && i % 500 < 60) ? 4 : 0); printf "%d,1,%d,%d\n", i * 5, x, m } }' \
+    >"$work/recording.csv"
+StartProgram "$demo" "$work/recording.csv"
+Shoot recording-opened
+Click $playButton 3
+Shoot recording-replay
 StopProgram
 
 # 11. The real program on a machine without the bridge: the first command fails.

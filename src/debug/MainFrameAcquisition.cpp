@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
+#include "record/HistoryChart.h"
 
 #include <wx/button.h>
 
@@ -51,7 +52,9 @@ void MainFrame::ChartThread()
 
 void MainFrame::ChartTick()
 {
-    RefreshChart();
+    // A paused chart keeps what the operator is looking at; the history goes on filling.
+    if (!m_historyChart->Paused())
+        RefreshChart();
     UpdateSignalReadout();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
@@ -129,7 +132,7 @@ void MainFrame::UpdateTouchIndicators()
 {
     const uint16_t touchMask = m_chartInput.TouchMask();
     const int32_t currentIndex = m_currentChannel - 1;
-    const int count = std::min<int>(m_channelCount, kChannelRows);
+    const int count = std::min<int>(ShownChannels(), kChannelRows);
     for (int i = 0; i < count; ++i) {
         const wxColour& colour = (touchMask >> i) & 1 ? kChannelTouchedColour : kChannelUsableColour;
         if (m_chanButtons[i]->GetBackgroundColour() != colour)

@@ -129,4 +129,5 @@ void MainFrame::ShowSessionControls(bool running)
     m_radioButtonUsb->Enable(!running);
     m_choiceBridge->Enable(!running);
     m_radioButtonUart->Enable(!running);
+    OnSessionRunning(running);
 }

@@ -1,6 +1,7 @@
-// WriteFileAtomically for POSIX systems: a temporary file beside the target, renamed over it; a
-// symbolic link is followed to its target, and a device, FIFO or terminal is written straight.
-#include "params/ParameterHeader.h"
+// AtomicFileStream for POSIX systems. Where the file system offers unnamed files (O_TMPFILE) the
+// pieces go to one until the commit gives it a temporary name and renames it into place, so a
+// half-written file never shows in the folder; elsewhere the temporary file has a hidden name.
+#include "params/AtomicFileStream.h"
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@ namespace {
 
 // As many links as the kernel follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
+constexpr int kNameAttempts = 100;
 
 std::string FolderOf(const std::string& path)
 {
@@ -21,23 +23,6 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    const char* next = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // The path a chain of symbolic links ends at (which need not exist yet); false for a loop.
@@ -60,32 +45,49 @@ bool FollowLinks(std::string path, std::string& target)
     return false;
 }
 
-// A device, FIFO or terminal cannot be replaced by a rename: its bytes go straight in. A FIFO
-// that nobody reads fails the open at once (ENXIO) instead of holding the caller forever.
-bool WriteInPlace(const std::string& path, const std::string& bytes)
+// The name is short so that a target name near the length limit still gets its temporary file.
+std::string TemporaryName(const std::string& folder)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // The bytes themselves are written with waits, like any file.
-    const int flags = fcntl(fd, F_GETFL);
-    bool ok = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    ok = ok && WriteAll(fd, bytes);
-    return close(fd) == 0 && ok;
+    static std::atomic<unsigned> serial{0};
+    return folder + "/.tt-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
 }
 
 // O_EXCL on a name of our own: mode 0666 lets the umask decide, as for any file the user saves.
-// The name is short so that a target name near the length limit still gets its temporary file.
-int CreateTemporary(const std::string& folder, std::string& temporary)
+int CreateNamedTemporary(const std::string& folder, std::string& temporary)
 {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + "/.tt-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryName(folder);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+int CreateUnnamedTemporary(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Gives an unnamed file a temporary name beside its target (through its /proc entry, which needs
+// no privilege, unlike AT_EMPTY_PATH).
+bool NameUnnamed(int fd, const std::string& folder, std::string& temporary)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryName(folder);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 // The rename is only durable once the folder's entry is on disk; failing here loses nothing.
@@ -98,39 +100,121 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
-bool ReplaceRegularFile(const std::string& path, const std::string& bytes)
+// A device, FIFO or terminal cannot be replaced by a rename: its bytes go straight in. A FIFO
+// that nobody reads fails the open at once (ENXIO) instead of holding the caller forever; the
+// bytes themselves are written with waits, like any file.
+int OpenInPlace(const std::string& path)
 {
-    struct stat existing {};
-    const bool exists = stat(path.c_str(), &existing) == 0;
-    const std::string folder = FolderOf(path);
-    std::string temporary;
-    const int fd = CreateTemporary(folder, temporary);
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    // The new file takes the old one's permissions.
-    bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
+        return -1;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int failure = errno;
-        unlink(temporary.c_str());
+        close(fd);
         errno = failure;
-        return false;
+        return -1;
     }
-    SyncFolder(folder);
-    return true;
+    return fd;
 }
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
+struct AtomicFileStream::OsFile {
+    int fd = -1;
+    bool inPlace = false;
+    std::string target;     // the regular file that the commit replaces
+    std::string temporary;  // the temporary file's name, empty while it has none
+};
+
+AtomicFileStream::AtomicFileStream() = default;
+
+AtomicFileStream::~AtomicFileStream()
 {
+    Abandon();
+}
+
+bool AtomicFileStream::Open(const std::string& path)
+{
+    Abandon();
+    auto file = std::make_unique<OsFile>();
     struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
-        return WriteInPlace(path, bytes);
-    std::string target;
-    if (!FollowLinks(path, target))
+    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        file->inPlace = true;
+        file->fd = OpenInPlace(path);
+        if (file->fd < 0)
+            return false;
+        m_file = std::move(file);
+        return true;
+    }
+    if (!FollowLinks(path, file->target))
         return false;
-    return ReplaceRegularFile(target, bytes);
+    const std::string folder = FolderOf(file->target);
+    file->fd = CreateUnnamedTemporary(folder);
+    if (file->fd < 0)
+        file->fd = CreateNamedTemporary(folder, file->temporary);
+    if (file->fd < 0)
+        return false;
+    m_file = std::move(file);
+    // The new file takes the old one's permissions.
+    if (stat(m_file->target.c_str(), &existing) == 0 && fchmod(m_file->fd, existing.st_mode & 07777) != 0) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileStream::Write(const char* data, size_t size)
+{
+    if (!m_file)
+        return false;
+    while (size > 0) {
+        const ssize_t written = write(m_file->fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFileStream::Commit()
+{
+    if (!m_file)
+        return false;
+    if (m_file->inPlace) {
+        const bool closed = close(m_file->fd) == 0;
+        m_file.reset();
+        return closed;
+    }
+    const std::string folder = FolderOf(m_file->target);
+    bool ok = fsync(m_file->fd) == 0;
+    ok = ok && (!m_file->temporary.empty() || NameUnnamed(m_file->fd, folder, m_file->temporary));
+    ok = close(m_file->fd) == 0 && ok;
+    m_file->fd = -1;
+    ok = ok && rename(m_file->temporary.c_str(), m_file->target.c_str()) == 0;
+    if (!ok) {
+        Abandon();
+        return false;
+    }
+    m_file.reset();
+    SyncFolder(folder);
+    return true;
+}
+
+void AtomicFileStream::Abandon()
+{
+    if (!m_file)
+        return;
+    // The caller reads errno for why the file failed, not for how the clean-up went.
+    const int failure = errno;
+    if (m_file->fd >= 0)
+        close(m_file->fd);
+    if (!m_file->temporary.empty())
+        unlink(m_file->temporary.c_str());
+    m_file.reset();
+    errno = failure;
 }

@@ -1,5 +1,5 @@
-// WriteFileAtomically for Windows: a temporary file beside the target, moved over it in one step.
-#include "params/ParameterHeader.h"
+// AtomicFileStream for Windows: a temporary file beside the target, moved over it in one step.
+#include "params/AtomicFileStream.h"
 
 #include "device/WideText.h"
 
@@ -18,19 +18,6 @@ std::wstring FolderOf(const std::wstring& path)
     return path.substr(0, separator);
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD portion = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        if (!WriteFile(file, bytes.data() + done, portion, &written, nullptr) || written == 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // CREATE_NEW on a name of our own, so an existing file is never written through.
 HANDLE CreateTemporary(const std::wstring& folder, std::wstring& temporary)
 {
@@ -47,20 +34,70 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& temporary)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
-{
-    // The path is UTF-8; the wide calls keep Chinese names whatever the system's code page.
-    const std::wstring target = WideFromUtf8(path);
+struct AtomicFileStream::OsFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring target;
     std::wstring temporary;
-    const HANDLE file = CreateTemporary(FolderOf(target), temporary);
-    if (file == INVALID_HANDLE_VALUE)
+};
+
+AtomicFileStream::AtomicFileStream() = default;
+
+AtomicFileStream::~AtomicFileStream()
+{
+    Abandon();
+}
+
+bool AtomicFileStream::Open(const std::string& path)
+{
+    Abandon();
+    auto file = std::make_unique<OsFile>();
+    // The path is UTF-8; the wide calls keep Chinese names whatever the system's code page.
+    file->target = WideFromUtf8(path);
+    file->handle = CreateTemporary(FolderOf(file->target), file->temporary);
+    if (file->handle == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
+    m_file = std::move(file);
+    return true;
+}
+
+bool AtomicFileStream::Write(const char* data, size_t size)
+{
+    if (!m_file)
         return false;
+    size_t done = 0;
+    while (done < size) {
+        DWORD written = 0;
+        const DWORD portion = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+        if (!WriteFile(m_file->handle, data + done, portion, &written, nullptr) || written == 0)
+            return false;
+        done += written;
     }
     return true;
+}
+
+bool AtomicFileStream::Commit()
+{
+    if (!m_file)
+        return false;
+    bool ok = FlushFileBuffers(m_file->handle);
+    ok = CloseHandle(m_file->handle) && ok;
+    m_file->handle = INVALID_HANDLE_VALUE;
+    ok = ok && MoveFileExW(m_file->temporary.c_str(), m_file->target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        Abandon();
+        return false;
+    }
+    m_file.reset();
+    return true;
+}
+
+void AtomicFileStream::Abandon()
+{
+    if (!m_file)
+        return;
+    if (m_file->handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_file->handle);
+    DeleteFileW(m_file->temporary.c_str());
+    m_file.reset();
 }

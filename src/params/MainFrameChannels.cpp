@@ -1,6 +1,7 @@
 // The ten channel rows: mapping choice, threshold box with its live range check and clamp on Enter,
 // and the chart's threshold line that follows each edit.
 #include "MainFrame.h"
+#include "record/HistoryChart.h"
 
 #include "ChartLibrary.h"
 #include "StatusColours.h"
@@ -102,6 +103,8 @@ void MainFrame::DrawThresholdLine(int32_t value)
     m_thresholdLayer->setPoints(xs, ys, false);
     m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", value));
     FitChart(*m_mathPlot);
+    if (m_historyChart)
+        m_historyChart->ThresholdMoved();
 }
 
 void MainFrame::ShowChannelMapping(int row)

@@ -1,14 +1,14 @@
 #pragma once
 // A session's samples in a bounded ring: the chart's window is its tail, a paused view reads ranges
 // of it. A producer thread appends while the GUI thread reads: every member takes the lock.
-#include "debug/SampleRecord.h"
+#include "debug/SampleFeed.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-class SampleHistory {
+class SampleHistory : public SampleConsumer {
 public:
     // Ten minutes at up to 1 000 samples/s (the HID bridge gives at most about 143/s, the simulated
     // board 200/s): 600 000 records of 16 bytes, 9.2 MiB at most.
@@ -21,6 +21,8 @@ public:
 
     // O(1): past the capacity the oldest record is overwritten.
     void Append(const SampleRecord& record);
+    // A session's history takes every sample of the feed.
+    void OnSample(const SampleRecord& record) override { Append(record); }
     // Starts the sample numbers at 0 again, keeping the storage.
     void Clear();
 

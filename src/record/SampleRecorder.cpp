@@ -1,23 +1,34 @@
 #include "record/SampleRecorder.h"
 
-#include "params/ParameterHeader.h"
 #include "record/SampleCsv.h"
 
-#include <utility>
-
-void SampleRecorder::Open(const std::string& path)
+bool SampleRecorder::Open(const std::string& path)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_path = path;
-    m_text.assign(kSampleCsvHeader);
-    m_text += '\n';
     m_rows = 0;
+    m_failed = false;
+    m_piece.assign(kSampleCsvHeader);
+    m_piece += '\n';
+    m_bytes = m_piece.size();
+    m_file = std::make_unique<AtomicFileStream>();
+    if (m_file->Open(path))
+        return true;
+    m_file.reset();
+    m_piece.clear();
+    return false;
 }
 
 bool SampleRecorder::IsOpen() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return !m_path.empty();
+    return m_file != nullptr;
+}
+
+bool SampleRecorder::Flush()
+{
+    m_failed = m_failed || !m_file->Write(m_piece.data(), m_piece.size());
+    m_piece.clear();
+    return !m_failed;
 }
 
 bool SampleRecorder::Write(const SampleRecord& record)
@@ -25,29 +36,33 @@ bool SampleRecorder::Write(const SampleRecord& record)
     char row[kSampleCsvRowMax];
     const size_t length = FormatSampleCsvRow(record, row);
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_path.empty() || m_text.size() + length > m_textLimit)
+    if (!m_file || m_failed || m_bytes + length > m_byteLimit)
         return false;
-    m_text.append(row, length);
+    m_piece.append(row, length);
+    m_bytes += length;
     ++m_rows;
-    return true;
+    // A piece at a time keeps the disk writes few; the last piece waits for the commit.
+    return m_piece.size() < kPieceBytes || Flush();
 }
 
 bool SampleRecorder::Commit()
 {
-    std::string path;
-    std::string text;
+    std::unique_ptr<AtomicFileStream> file;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        path.swap(m_path);
-        text.swap(m_text);
+        if (!m_file || !Flush()) {
+            m_file.reset();
+            return false;
+        }
+        file.swap(m_file);
     }
-    // The disk write happens outside the lock, so the sample feed never waits for it.
-    return !path.empty() && WriteFileAtomically(path, text);
+    // The file is synced and renamed outside the lock, so the sample feed never waits for the disk.
+    return file->Commit();
 }
 
 void SampleRecorder::Discard()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_path.clear();
-    std::string().swap(m_text);
+    m_piece.clear();
+    m_file.reset();
 }

@@ -2,6 +2,10 @@
 // Helpers shared by the GUI tests: pumping the event loop while waiting for a condition, and a look
 // at the window's private state.
 #include "MainFrame.h"
+#include "record/HistoryChart.h"
+#include "record/RecordingControl.h"
+#include "record/ReplayControl.h"
+#include "record/TouchTimelinePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +103,6 @@ struct MainFrameProbe {
     wxMenuBar* menuBar() { return f.m_menuBar; }
     wxMenu* toolsMenu() { return f.m_menuTools; }
     wxMenu* helpMenu() { return f.m_menuHelp; }
-    // The help menu's title; it is not the first menu once other menus stand before it.
-    wxString helpMenuLabel()
-    {
-        for (size_t i = 0; i < f.m_menuBar->GetMenuCount(); ++i) {
-            if (f.m_menuBar->GetMenu(i) == f.m_menuHelp)
-                return f.m_menuBar->GetMenuLabel(i);
-        }
-        return wxString();
-    }
     bool reconnectWaiting() const { return f.m_reconnect.Waiting(); }
     wxMenuItem* autoReconnectItem()
     {
@@ -125,6 +120,7 @@ struct MainFrameProbe {
         f.ProcessWindowEvent(event);
     }
     wxStaticText* readout() { return f.m_staticTextReadout; }
+    wxStaticText* cursorReadout() { return f.m_staticTextCursor; }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
     void Tick() { f.ChartTick(); }
@@ -158,6 +154,17 @@ struct MainFrameProbe {
     bool serialPortOpen() const { return f.m_serialLink.IsOpen(); }
     void WriteParameterHeader(const wxString& path) { f.WriteParameterHeader(path); }
     void ExportToChosenPath(const wxString& chosen) { f.ExportToChosenPath(chosen); }
+
+    // History, pause, recording and replay.
+    wxButton* pauseButton() { return f.m_buttonPause; }
+    wxButton* recordButton() { return f.m_buttonRecord; }
+    wxButton* playButton() { return f.m_buttonPlay; }
+    wxChoice* speedChoice() { return f.m_choiceReplaySpeed; }
+    TouchTimelinePanel* timeline() { return f.m_panelTimeline; }
+    HistoryChart& historyChart() { return *f.m_historyChart; }
+    RecordingControl& recording() { return *f.m_recordingControl; }
+    ReplayControl& replay() { return *f.m_replayControl; }
+    SampleFeed& sampleFeed() { return f.m_sampleFeed; }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

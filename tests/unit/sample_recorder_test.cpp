@@ -80,3 +80,48 @@ TEST(SampleRecorderTest, DiscardAndTheTextLimitEndWithoutLosingWhatWasKept)
 }
 
 } // namespace
+
+namespace {
+
+// A recording longer than the recorder's pieces reaches the file whole, row for row, while the
+// folder shows nothing until the end.
+TEST(SampleRecorderTest, LongRecordingStreamsToDiskAndAppearsWholeAtTheEnd)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("long.csv");
+    SampleRecorder recorder;
+    ASSERT_TRUE(recorder.Open(path));
+    constexpr uint64_t kRows = 20000;  // several pieces of text
+    for (uint64_t n = 0; n < kRows; ++n)
+        ASSERT_TRUE(recorder.Write({n * 5, int(n % 10) + 1, int16_t(int(n % 600) - 300), uint16_t(n & 0x3ff)}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+    ASSERT_TRUE(recorder.Commit());
+
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None);
+    std::vector<SampleRecord> rows;
+    load.records->Read(0, kRows + 1, rows);
+    ASSERT_EQ(rows.size(), kRows);
+    for (uint64_t n = 0; n < kRows; ++n) {
+        ASSERT_EQ(rows[n].timeMs, n * 5);
+        ASSERT_EQ(rows[n].channel, int(n % 10) + 1);
+        ASSERT_EQ(rows[n].sample, int16_t(int(n % 600) - 300));
+        ASSERT_EQ(rows[n].touchMask, n & 0x3ff);
+    }
+}
+
+// A disk that refuses the rows makes the recording a failure, not a short file reported as saved.
+TEST(SampleRecorderTest, RefusedWriteFailsTheCommit)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    SampleRecorder recorder;
+    ASSERT_TRUE(recorder.Open("/dev/full"));
+    bool refused = false;
+    for (uint64_t n = 0; n < 10000 && !refused; ++n)
+        refused = !recorder.Write({n, 1, 5, 0});
+    EXPECT_TRUE(refused) << "the rows past the first full piece are refused";
+    EXPECT_FALSE(recorder.Commit());
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "MainFrame.h"
 
 #include "LanguageMenu.h"
+#include "record/HistoryChart.h"
+#include "record/RecordingControl.h"
+#include "record/ReplayControl.h"
 #include "UiText.h"
 #include "ui/frame/DisplayFit.h"
 
@@ -69,6 +72,7 @@ MainFrame::MainFrame(wxWindow* parent)
     AddReconnectMenuItem();
     FitDisplay();
     SetupChart();
+    SetupHistory();
     // From here on every change of a threshold box, typed or filled from the table, is stored.
     m_thresholdEditsLive = true;
     DisableChannelControls();

@@ -15,6 +15,7 @@
 #include "device/PortListSource.h"
 #include "params/HeldEdits.h"
 #include "tuning/SignalReadout.h"
+#include "record/SampleHistory.h"
 
 #include <wx/timer.h>
 
@@ -27,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+class HistoryChart;
+class RecordingControl;
+class ReplayControl;
 class mpPolygon;
 class wxButton;
 class wxChoice;
@@ -79,6 +83,13 @@ public:
     enum class MachinePorts { Hidden, Listed };
     void UseHidBackend(std::shared_ptr<HidBackend> backend);
     void ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts = MachinePorts::Hidden);
+    // Every sample of a session or a replay, for the demo's measurements.
+    SampleFeed& Samples() { return m_sampleFeed; }
+
+    // Recordings: opened from the "文件" menu or the command line (path as the user gave it),
+    // refused while a session runs; the chart saved as a PNG picture.
+    bool OpenRecording(const wxString& path);
+    bool SaveChartPicture(const wxString& path);
 
 protected:
     void OnStartDebug(wxCommandEvent& event) override;
@@ -227,6 +238,14 @@ private:
     void PaintStatusBar(const wxColour& colour);
     void EndSuccessHighlight();
     ChartView CurrentChartView() const;
+    // History, pause, recording and replay: built once, then told when a session starts or ends.
+    void SetupHistory();
+    void AppendFileMenu();
+    void OnSessionRunning(bool running);
+    void OnOpenRecordingMenu(wxCommandEvent& event);
+    void OnSaveChartMenu(wxCommandEvent& event);
+    // The board's channels, or as many as a loaded recording names: the indicators' and timeline's rows.
+    int ShownChannels() const;
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
@@ -274,6 +293,10 @@ private:
     int16_t lastDrawnMax = 0;
     int8_t lineUpdateTicks = 0;
     ChartRepaintGate m_chartRepaint;
+    // The history behind the chart (pause, zoom, cursor, timeline), the record button and replay.
+    std::unique_ptr<HistoryChart> m_historyChart;
+    std::unique_ptr<RecordingControl> m_recordingControl;
+    std::unique_ptr<ReplayControl> m_replayControl;
 
     // Session state: a session runs on the chosen link.
     bool m_sessionActive = false;

@@ -13,5 +13,8 @@ bool ZelkApp::OnInit()
     MainFrame* frame = MainFrame::Instance();
     frame->Show();
     SetTopWindow(frame);
+    // A file manager opens a recording with the program.
+    if (argc > 1)
+        frame->OpenRecording(argv[1]);
     return true;
 }

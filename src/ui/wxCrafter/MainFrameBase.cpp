@@ -1,4 +1,5 @@
 #include "MainFrameBase.h"
+#include "record/TouchTimelinePanel.h"
 
 #include <mathplot.h>
 
@@ -282,14 +283,34 @@ wxSizer* MainFrameBase::BuildChannelDebug()
     m_mathPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     chartRow->Add(m_mathPlot, 1, wxRIGHT | wxTOP | wxBOTTOM | wxEXPAND, kBorder);
 
+    // The signal readout, the touch timeline and the paused chart's cursor readout stand under the plot.
     m_staticTextReadout = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);
     debugColumn->Add(m_staticTextReadout, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+    m_panelTimeline = new TouchTimelinePanel(m_panelHome);
+    debugColumn->Add(m_panelTimeline, 0, wxRIGHT | wxEXPAND, kBorder);
+    m_staticTextCursor = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);
+    debugColumn->Add(m_staticTextCursor, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, kBorder);
 
     wxBoxSizer* autoColumn = new wxBoxSizer(wxVERTICAL);
     debugColumn->Add(autoColumn, 0, wxALL | wxEXPAND, kBorder);
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    autoColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, kBorder);
     m_buttonAutoValue = new wxButton(m_panelHome, wxID_ANY, _("Auto vlaue set"));
     m_buttonAutoValue->SetMinSize(wxSize(150, -1));
-    autoColumn->Add(m_buttonAutoValue, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, kBorder);
+    buttonRow->Add(m_buttonAutoValue, 0, wxALL, kBorder);
+    m_buttonPause = new wxButton(m_panelHome, wxID_ANY, _("Pause"));
+    buttonRow->Add(m_buttonPause, 0, wxALL, kBorder);
+    m_buttonRecord = new wxButton(m_panelHome, wxID_ANY, _("Record"));
+    buttonRow->Add(m_buttonRecord, 0, wxALL, kBorder);
+    m_buttonPlay = new wxButton(m_panelHome, wxID_ANY, _("Play"));
+    buttonRow->Add(m_buttonPlay, 0, wxALL, kBorder);
+    wxArrayString speeds;
+    speeds.Add(wxS("1x"));
+    speeds.Add(wxS("4x"));
+    speeds.Add(wxS("16x"));
+    m_choiceReplaySpeed = new wxChoice(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize, speeds);
+    m_choiceReplaySpeed->SetSelection(0);
+    buttonRow->Add(m_choiceReplaySpeed, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     return debugSizer;
 }
 

@@ -19,6 +19,7 @@ class wxSlider;
 class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
+class TouchTimelinePanel;
 
 class MainFrameBase : public wxFrame {
 protected:
@@ -89,6 +90,12 @@ protected:
     mpWindow* m_mathPlot;
     wxStaticText* m_staticTextReadout;
     wxButton* m_buttonAutoValue;
+    wxButton* m_buttonPause;
+    wxButton* m_buttonRecord;
+    wxButton* m_buttonPlay;
+    wxChoice* m_choiceReplaySpeed;
+    TouchTimelinePanel* m_panelTimeline;
+    wxStaticText* m_staticTextCursor;
     wxMenuBar* m_menuBar;
     wxMenu* m_menuHelp;
     wxMenuItem* m_menuItemUserManual;

@@ -1,0 +1,164 @@
+// The window's wiring of the sample history, the pause button, recording, replay and the "文件"
+// menu; the work is done by the history chart, the recording and replay controls and the reader.
+#include "MainFrame.h"
+
+#include "ChartLibrary.h"
+#include "StatusColours.h"
+#include "UiText.h"
+#include "record/HistoryChart.h"
+#include "record/RecordingControl.h"
+#include "record/RecordingErrorText.h"
+#include "record/RecordingReader.h"
+#include "record/ReplayControl.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A load that takes longer than this shows its progress.
+constexpr long kProgressDelayMs = 200;
+constexpr int kProgressRange = 1000;
+
+} // namespace
+
+void MainFrame::SetupHistory()
+{
+    HistoryChart::Parts parts{m_mathPlot, {m_sampleLayer, m_maxLayer, m_thresholdLayer}, m_thresholdLayer,
+                              m_buttonPause, m_staticTextCursor, m_panelTimeline};
+    m_historyChart = std::make_unique<HistoryChart>(parts, [this] { return ShownChannels(); });
+    m_sampleFeed.Subscribe(m_historyChart->Session());
+    m_recordingControl = std::make_unique<RecordingControl>(
+        *this, *m_buttonRecord, m_sampleFeed, [this](const wxString& text, bool error) { ReportStatus(text, error); },
+        [this] { return m_statusBar->GetBackgroundColour() == kErrorColour; });
+    ReplayControl::Hooks hooks;
+    hooks.deliver = [this](const SampleRecord& record) {
+        m_currentChannel = record.channel;
+        m_sampleFeed.Publish(record);
+    };
+    hooks.starting = [this] {
+        m_historyChart->FollowFeed();
+        m_indicatorDelayTicks = 0;
+    };
+    hooks.ended = [this] { ReportStatus(Tr("录制回放结束"), false); };
+    m_replayControl = std::make_unique<ReplayControl>(*m_buttonPlay, *m_choiceReplaySpeed, std::move(hooks));
+    AppendFileMenu();
+}
+
+void MainFrame::AppendFileMenu()
+{
+    auto* menu = new wxMenu;
+    const wxMenuItem* open = menu->Append(wxID_OPEN, Tr("打开录制…"));
+    const wxMenuItem* save = menu->Append(wxID_ANY, Tr("保存图表…"));
+    m_menuBar->Insert(0, menu, Tr("文件"));
+    Bind(wxEVT_MENU, &MainFrame::OnOpenRecordingMenu, this, open->GetId());
+    Bind(wxEVT_MENU, &MainFrame::OnSaveChartMenu, this, save->GetId());
+}
+
+void MainFrame::OnSessionRunning(bool running)
+{
+    // The session's samples go to the recorder until its end; a replay gives way to a session.
+    m_replayControl->SessionRunning(running);
+    m_historyChart->SessionRunning(running);
+    m_recordingControl->SessionRunning(running);
+}
+
+void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)
+{
+    if (m_sessionActive) {
+        ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
+        return;
+    }
+    wxFileDialog dialog(this, Tr("打开录制"), wxEmptyString, wxEmptyString, Tr("CSV 文件 (*.csv)|*.csv"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        OpenRecording(dialog.GetPath());
+}
+
+bool MainFrame::OpenRecording(const wxString& path)
+{
+    if (m_sessionActive) {
+        ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
+        return false;
+    }
+    // The reader works on its own thread; the window stays responsive and shows the progress of a
+    // big file, which can be cancelled.
+    std::atomic<uint64_t> done{0};
+    std::atomic<uint64_t> total{1};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    RecordingLoad load;
+    std::thread reader([&] {
+        const RecordingReader::Progress progress = [&](uint64_t bytes, uint64_t size) {
+            done = bytes;
+            total = std::max<uint64_t>(size, 1);
+            return !cancel.load();
+        };
+        load = RecordingReader(progress).Read(path.utf8_string());
+        finished = true;
+    });
+    std::unique_ptr<wxProgressDialog> progress;
+    const wxLongLong started = wxGetLocalTimeMillis();
+    while (!finished) {
+        if (!progress && wxGetLocalTimeMillis() - started > kProgressDelayMs)
+            progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), path, kProgressRange, this,
+                                                          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+        if (progress && !progress->Update(static_cast<int>(kProgressRange * done / total)))
+            cancel = true;
+        wxMilliSleep(20);
+    }
+    reader.join();
+    progress.reset();
+    if (load.error != RecordingError::None) {
+        ReportStatus(RecordingErrorText(path, load), true);
+        return false;
+    }
+    const auto samples = static_cast<unsigned long long>(load.records->EndIndex() - load.records->FirstIndex());
+    m_replayControl->Load(std::move(load.records));
+    std::vector<SampleRecord> first;
+    m_replayControl->Recording()->Read(0, 1, first);
+    m_currentChannel = first.front().channel;
+    m_historyChart->ShowRecording(*m_replayControl->Recording());
+    ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), path, samples), false);
+    return true;
+}
+
+int MainFrame::ShownChannels() const
+{
+    // A recording shows the channels it names, without changing the table's count (the export's).
+    if (m_replayControl && m_replayControl->Recording())
+        return std::max<int>(m_channelCount, m_replayControl->Channels());
+    return m_channelCount;
+}
+
+void MainFrame::OnSaveChartMenu(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, Tr("保存图表"), wxEmptyString, wxS("chart.png"), Tr("PNG 图片 (*.png)|*.png"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        SaveChartPicture(dialog.GetPath());
+}
+
+bool MainFrame::SaveChartPicture(const wxString& path)
+{
+    bool saved = false;
+    {
+        // The status bar says what went wrong; the toolkit's own message box would say it twice.
+        wxLogNull quiet;
+        saved = m_mathPlot->SaveScreenshot(path, wxBITMAP_TYPE_PNG, wxDefaultSize, false);
+    }
+    if (saved)
+        ReportStatus(wxString::Format(Tr("图表已保存：%s"), path), false);
+    else
+        ReportStatus(wxString::Format(Tr("图表无法保存：%s"), path), true);
+    return saved;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Where each channel's touch bit was set along a stretch of history: for the touch timeline under
+// the chart, which draws one row of these spans per channel of the board.
+#include "debug/SampleRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TouchSpan {
+    uint64_t first = 0;  // sample number of the first record with the bit set
+    uint64_t end = 0;    // one past the last
+
+    bool operator==(const TouchSpan& other) const { return first == other.first && end == other.end; }
+};
+
+// records are the samples from firstIndex on; the result has one list per channel (channels
+// entries, channel 1 first), each in order.
+std::vector<std::vector<TouchSpan>> FindTouchSpans(const std::vector<SampleRecord>& records, uint64_t firstIndex,
+                                                   int channels);

@@ -1,0 +1,321 @@
+// The chart's history: pause and continue over a running session with zoom, pan and the cursor
+// readout; recording a session to CSV; opening and replaying a recording; refused files.
+#include "BoardTestSupport.h"
+
+#include "record/RecordingReader.h"
+#include "record/SampleCsv.h"
+
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A folder of its own for each test's files.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "touchtuner-gui-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every record that enters the window's sample feed, as the board's link decoded it.
+class FeedTap : public SampleConsumer {
+public:
+    void OnSample(const SampleRecord& record) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_records.push_back(record);
+    }
+    std::vector<SampleRecord> Records()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_records;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<SampleRecord> m_records;
+};
+
+bool SameRecord(const SampleRecord& a, const SampleRecord& b)
+{
+    return a.timeMs == b.timeMs && a.channel == b.channel && a.sample == b.sample && a.touchMask == b.touchMask;
+}
+
+std::string CsvOf(const std::vector<SampleRecord>& records)
+{
+    std::string text(kSampleCsvHeader);
+    text += '\n';
+    for (const SampleRecord& record : records) {
+        char row[kSampleCsvRowMax];
+        text.append(row, FormatSampleCsvRow(record, row));
+    }
+    return text;
+}
+
+class HistoryTest : public HidBoardTest {
+protected:
+    void TearDown() override
+    {
+        if (frame != nullptr)
+            probe->sampleFeed().Unsubscribe(tap);
+        HidBoardTest::TearDown();
+    }
+
+    bool WaitForSamples(uint64_t count)
+    {
+        return WaitFor([&] { return probe->historyChart().Session().EndIndex() >= count; });
+    }
+
+    void Mouse(wxEventType type, int x, bool leftDown = false, int wheel = 0)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(probe->plot());
+        event.m_x = x;
+        event.m_y = probe->plot()->GetClientSize().y / 2;
+        event.m_leftDown = leftDown;
+        event.m_wheelRotation = wheel;
+        event.m_wheelDelta = 120;
+        probe->plot()->ProcessWindowEvent(event);
+    }
+
+    // The plot's pixel for a sample number of the paused view.
+    int PixelOf(double sample) { return probe->plot()->x2p(sample); }
+
+    FeedTap tap;
+};
+
+TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToTheLiveChart)
+{
+    PressStart();
+    ASSERT_TRUE(probe->hidSessionActive());
+    ASSERT_TRUE(WaitForSamples(300));
+    EXPECT_EQ(probe->pauseButton()->GetLabel(), U8("暂停"));
+
+    probe->Click(probe->pauseButton());
+    HistoryChart& chart = probe->historyChart();
+    ASSERT_TRUE(chart.Paused());
+    EXPECT_EQ(probe->pauseButton()->GetLabel(), U8("继续"));
+    EXPECT_FALSE(probe->sampleLayer()->IsVisible()) << "the live curve is hidden, not changed";
+    const double left = chart.View().Left();
+    EXPECT_DOUBLE_EQ(chart.View().Span(), 250);
+    const uint64_t endAtPause = chart.Session().EndIndex();
+    EXPECT_GE(left + 250, static_cast<double>(endAtPause) - 5) << "the pause shows the newest samples";
+
+    // Acquisition goes on into the history; the chart's ticks leave the paused view alone.
+    ASSERT_TRUE(WaitForSamples(endAtPause + 40));
+    const double posX = probe->plot()->GetPosX();
+    const double scaleX = probe->plot()->GetScaleX();
+    for (int tick = 0; tick < 20; ++tick)
+        probe->Tick();
+    EXPECT_DOUBLE_EQ(chart.View().Left(), left);
+    EXPECT_DOUBLE_EQ(probe->plot()->GetPosX(), posX);
+    EXPECT_DOUBLE_EQ(probe->plot()->GetScaleX(), scaleX);
+
+    // The readout names the sample under the mouse, its time and its value.
+    const uint64_t pointed = static_cast<uint64_t>(left) + 100;
+    Mouse(wxEVT_MOTION, PixelOf(static_cast<double>(pointed) + 0.5));
+    std::vector<SampleRecord> held;
+    ASSERT_EQ(chart.Session().Read(pointed, 1, held), pointed);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(probe->cursorReadout()->GetLabel(),
+              wxString::Format(U8("样本 %llu    时间 %.3f 秒    数值 %d    通道 %d"),
+                               static_cast<unsigned long long>(pointed), held[0].timeMs / 1000.0, held[0].sample,
+                               held[0].channel));
+
+    // The wheel zooms around that sample; a drag to the left shows later samples.
+    Mouse(wxEVT_MOUSEWHEEL, PixelOf(static_cast<double>(pointed) + 0.5), false, 120);
+    EXPECT_LT(chart.View().Span(), 250);
+    uint64_t index = 0;
+    SampleRecord record;
+    ASSERT_TRUE(chart.SampleAtPixel(PixelOf(static_cast<double>(pointed) + 0.5), index, record));
+    EXPECT_EQ(index, pointed);
+    const double zoomedLeft = chart.View().Left();
+    const int from = PixelOf(chart.View().Left() + chart.View().Span() / 2);
+    Mouse(wxEVT_LEFT_DOWN, from, true);
+    Mouse(wxEVT_MOTION, from - 100, true);
+    Mouse(wxEVT_LEFT_UP, from - 100);
+    EXPECT_GT(chart.View().Left(), zoomedLeft);
+
+    // Continue: the live chart again, fitted by the next tick.
+    probe->Click(probe->pauseButton());
+    EXPECT_FALSE(chart.Paused());
+    EXPECT_EQ(probe->pauseButton()->GetLabel(), U8("暂停"));
+    EXPECT_TRUE(probe->sampleLayer()->IsVisible());
+    EXPECT_EQ(probe->cursorReadout()->GetLabel(), wxString());
+    probe->Tick();
+    EXPECT_EQ(probe->sampleLayer()->GetMaxX(), 498) << "the 250-point window at x = 0 .. 498";
+
+    // Stopping the session ends a pause.
+    probe->Click(probe->pauseButton());
+    ASSERT_TRUE(chart.Paused());
+    PressStart();
+    EXPECT_FALSE(probe->hidSessionActive());
+    EXPECT_FALSE(chart.Paused());
+}
+
+TEST_F(HistoryTest, RecordingHoldsEverySampleOfTheSessionFromItsStartInOrder)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("session.csv");
+    EXPECT_FALSE(probe->recordButton()->IsEnabled()) << "no session, nothing to record";
+    probe->sampleFeed().Subscribe(tap);
+    PressStart();
+    ASSERT_TRUE(probe->recordButton()->IsEnabled());
+    ASSERT_TRUE(WaitForSamples(20));
+    ASSERT_TRUE(probe->recording().Start(wxString::FromUTF8(path)));
+    EXPECT_EQ(probe->recordButton()->GetLabel(), U8("停止录制"));
+    ASSERT_TRUE(WaitFor([&] { return probe->recording().Rows() >= 200; }));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears when the recording ends";
+
+    PressStart();  // the end of the session ends the recording
+    EXPECT_FALSE(probe->recording().Recording());
+    EXPECT_EQ(probe->recordButton()->GetLabel(), U8("录制"));
+    EXPECT_FALSE(probe->recordButton()->IsEnabled());
+    const uint64_t rows = probe->recording().Rows();
+    EXPECT_EQ(StatusText(),
+              wxString::Format(U8("录制已保存：%s，%llu 个样本"), wxString::FromUTF8(path),
+                               static_cast<unsigned long long>(rows)));
+
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None);
+    std::vector<SampleRecord> recorded;
+    load.records->Read(0, static_cast<size_t>(rows) + 1, recorded);
+    ASSERT_EQ(recorded.size(), rows);
+    // What the board sent, as it entered the window, ends with the recorded rows, none lost,
+    // none repeated, none reordered.
+    const std::vector<SampleRecord> sent = tap.Records();
+    ASSERT_GE(sent.size(), recorded.size() + 20);
+    const size_t offset = sent.size() - recorded.size();
+    for (size_t i = 0; i < recorded.size(); ++i)
+        ASSERT_TRUE(SameRecord(recorded[i], sent[offset + i])) << "row " << i + 2;
+    for (const SampleRecord& row : recorded)
+        ASSERT_EQ(row.channel, board->CurrentChannelIndex() + 1);
+}
+
+// A file as touchtuner-cli stream writes it, opened as a paused history and replayed through the
+// chart's path: the feed gets every record in order, the indicators follow the recorded mask.
+TEST_F(HistoryTest, StreamFileOpensPausedAndReplaysThroughTheChart)
+{
+    std::vector<SampleRecord> records;
+    for (uint64_t i = 0; i < 400; ++i) {
+        const bool pressed = i >= 100 && i < 300;
+        records.push_back(SampleRecord{i * 5, 2, static_cast<int16_t>(pressed ? 180 : 40 + i % 7),
+                                       static_cast<uint16_t>(pressed ? 0x2 : 0x0)});
+    }
+    records.back().touchMask = 0x5;  // channels 1 and 3 at the end
+    ScratchFolder folder;
+    const std::string path = folder.Path("stream.csv");
+    WriteText(path, CsvOf(records));
+
+    ASSERT_TRUE(frame->OpenRecording(wxString::FromUTF8(path)));
+    HistoryChart& chart = probe->historyChart();
+    EXPECT_TRUE(chart.Paused());
+    EXPECT_DOUBLE_EQ(chart.View().Left(), 0);
+    EXPECT_DOUBLE_EQ(chart.View().Right(), 400);
+    EXPECT_EQ(StatusText(), wxString::Format(U8("已打开录制：%s，400 个样本"), wxString::FromUTF8(path)));
+    EXPECT_TRUE(probe->playButton()->IsEnabled());
+    EXPECT_EQ(probe->channelCount(), 0) << "the table's count, which the export writes, stays the board's";
+    // The timeline has a row per recorded channel; channel 2 was touched from sample 100 to 299.
+    ASSERT_EQ(probe->timeline()->Spans().size(), 3u);
+    EXPECT_EQ(probe->timeline()->Spans()[1], (std::vector<TouchSpan>{{100, 300}}));
+
+    probe->sampleFeed().Subscribe(tap);
+    probe->speedChoice()->SetSelection(2);  // 16x: two seconds of recording in an eighth
+    probe->replay().Play();
+    EXPECT_FALSE(chart.Paused());
+    EXPECT_EQ(probe->playButton()->GetLabel(), U8("停止播放"));
+    ASSERT_TRUE(WaitFor([&] { return !probe->replay().Playing(); }));
+    EXPECT_EQ(probe->playButton()->GetLabel(), U8("播放"));
+
+    const std::vector<SampleRecord> replayed = tap.Records();
+    ASSERT_EQ(replayed.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_TRUE(SameRecord(replayed[i], records[i])) << "record " << i;
+    EXPECT_EQ(probe->currentChannel(), 2);
+    EXPECT_EQ(probe->touchMask(), 0x5);
+    // The chart's window holds the replayed samples, the newest at its right end.
+    ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
+    for (int tick = 0; tick < 60; ++tick)
+        probe->Tick();
+    EXPECT_EQ(probe->sampleLayer()->GetMaxX(), 498);
+    EXPECT_EQ(probe->rowButton(0)->GetBackgroundColour(), kTestTouched);
+    EXPECT_EQ(probe->rowButton(1)->GetBackgroundColour(), kTestUntouched);
+    EXPECT_EQ(probe->rowButton(2)->GetBackgroundColour(), kTestTouched);
+}
+
+TEST_F(HistoryTest, MalformedRecordingIsRefusedWithItsLineNumber)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;  // with the line number; the path follows in brackets
+    };
+    const Case cases[] = {
+        {"empty file", "", "录制文件第 1 行：文件中没有样本"},
+        {"bad header", "time,channel,sample\n0,1,5,0\n", "录制文件第 1 行：表头应为 time_ms,channel,sample,touch_mask"},
+        {"short line", "time_ms,channel,sample,touch_mask\n0,1,5,0\n5,1,6\n", "录制文件第 3 行：应有四列"},
+        {"not a number", "time_ms,channel,sample,touch_mask\n0,1,five,0\n", "录制文件第 2 行：不是数字"},
+        {"header only", "time_ms,channel,sample,touch_mask\n", "录制文件第 2 行：文件中没有样本"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = wxString::FromUTF8(folder.Path(std::string(c.name) + ".csv"));
+        WriteText(path.utf8_string(), c.text);
+        EXPECT_FALSE(frame->OpenRecording(path));
+        EXPECT_EQ(StatusText(), U8(c.message) + U8("（") + path + U8("）"));
+        EXPECT_EQ(StatusColour(), kTestErrorBar);
+        EXPECT_EQ(probe->replay().Recording(), nullptr);
+        EXPECT_FALSE(probe->historyChart().Paused());
+    }
+
+    // Nothing is opened beside a running session.
+    const std::string good = folder.Path("good.csv");
+    WriteText(good, CsvOf({{0, 1, 5, 0}, {5, 1, 6, 0}}));
+    PressStart();
+    ASSERT_TRUE(probe->hidSessionActive());
+    EXPECT_FALSE(frame->OpenRecording(wxString::FromUTF8(good)));
+    EXPECT_EQ(StatusText(), U8("调试进行中，结束调试后才能打开录制"));
+    EXPECT_EQ(probe->replay().Recording(), nullptr);
+}
+
+TEST_F(HistoryTest, SavedChartIsAPictureOfThePlot)
+{
+    ScratchFolder folder;
+    const wxString path = wxString::FromUTF8(folder.Path("chart.png"));
+    ASSERT_TRUE(frame->SaveChartPicture(path));
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetSize(), probe->plot()->GetClientSize());
+
+    const wxString nowhere = wxString::FromUTF8(folder.Path("missing/chart.png"));
+    EXPECT_FALSE(frame->SaveChartPicture(nowhere));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+}
+
+} // namespace
