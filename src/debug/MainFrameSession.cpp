@@ -40,9 +40,10 @@ void MainFrame::StartSession()
     } else {
         m_firstFrame.Start();
     }
+    // The controls first: a replay gives way and the history starts empty before the first sample.
+    ShowSessionControls(true);
     ChosenLink().Start();
     m_sessionActive = true;
-    ShowSessionControls(true);
     if (tableRead)
         SetChannelRowsEnabled(m_channelCount, true);
     ReportSuccess(Tr(">>> 连接成功，开始触摸调试."));
