@@ -165,7 +165,7 @@ chartMiddle="900 400"
 statusBar="760x22+0+825"
 rows="400x480+10+120"
 firstRows="400x230+10+120"
-readout="420x26+415+744"
+readout="460x24+415+672"
 
 # 1. The window as it opens. The demo's window of simulated keys waits off the screen until its
 # own pictures.
@@ -241,8 +241,8 @@ cp "$work/firmware/para.h" "$root/docs/manual/para-example.h"
 ExportTo /proc/para
 Shoot status-export-failed "$statusBar"
 
-# 7. About.
-Click 62 14 0.5
+# 7. About (the third menu, after 文件 and 工具).
+Click 104 14 0.5
 xdotool key Down Down Return
 dialog=$(WaitWindowTitled 'About Version-2.0.2')
 import -window "$dialog" "$out/about.png"
@@ -255,7 +255,7 @@ sleep 1
 ClickIn "$keyWindow" 19 100
 Click $startButton 2
 Shoot readout "$readout"
-Click 20 14 0.5
+Click 62 14 0.5
 Click 60 41 1
 dialog=$(WaitChineseWindow '调参向导')
 import -window "$dialog" "$out/tuning-guide-idle.png"
@@ -291,6 +291,7 @@ awk 'BEGIN { srand(3); print "time_ms,channel,sample,touch_mask";
         m = (t ? 1 : 0) + ((t && i % 500 < 60) ? 4 : 0); printf "%d,1,%d,%d\n", i * 5, x, m } }' \
     >"$work/recording.csv"
 StartProgram "$demo" "$work/recording.csv"
+xdotool windowmove "$(WaitChineseWindow '模拟目标板')" 0 2000
 Shoot recording-opened
 Click $playButton 3
 Shoot recording-replay
