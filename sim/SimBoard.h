@@ -3,6 +3,7 @@
 // 0x300E, debug mode, the streamed channel, its signal and the faults it has been told to show.
 // Every member may be called from any thread.
 #include "sim/SimFaults.h"
+#include "sim/SimSentLog.h"
 #include "sim/SimSignal.h"
 
 #include <array>
@@ -62,6 +63,9 @@ public:
 
     SimFaults& Faults() { return m_faults; }
     const SimFaults& Faults() const { return m_faults; }
+    // The samples both faces put on the wire, kept only once a caller begins the log.
+    SimSentLog& SentLog() { return m_sentLog; }
+    const SimSentLog& SentLog() const { return m_sentLog; }
 
 private:
     SimKeyState KeyStateLocked(int channel, uint64_t timeMs) const;
@@ -70,6 +74,7 @@ private:
     std::atomic<bool> m_spikes{true};
     std::atomic<bool> m_ownTouches{true};
     SimFaults m_faults;
+    SimSentLog m_sentLog;
 
     mutable std::mutex m_lock;  // guards the members below
     int m_channelCount = 4;

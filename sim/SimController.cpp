@@ -48,7 +48,8 @@ void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
 }
 
 bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint64_t timeMs,
-                           std::vector<uint8_t>& reply) {
+                           std::vector<uint8_t>& reply, std::optional<SimSentSample>* sample) {
+    if (sample != nullptr) sample->reset();
     reply.assign(std::min(length, kMaxPayload), 0);
     const SimFaults& faults = m_board->Faults();
     switch (opcode) {
@@ -75,8 +76,12 @@ bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint
     }
     case kReadSample: {
         const int channel = m_board->CurrentChannelIndex();
-        PutBigEndian16(reply, 0, m_board->TouchMaskAt(timeMs));
-        PutBigEndian16(reply, 2, static_cast<uint16_t>(m_board->SampleAt(channel, timeMs)));
+        const uint16_t mask = m_board->TouchMaskAt(timeMs);
+        const int16_t value = m_board->SampleAt(channel, timeMs);
+        PutBigEndian16(reply, 0, mask);
+        PutBigEndian16(reply, 2, static_cast<uint16_t>(value));
+        // A reply too short for both words carries no sample.
+        if (sample != nullptr && reply.size() >= 4) *sample = SimSentSample{channel, value, mask};
         return true;
     }
     default:

@@ -2,10 +2,12 @@
 // The touch controller behind the simulated HID bridge: what each command opcode does to the board
 // and what a device-to-host command answers. The report layout around it is SimHidBackend's.
 #include "sim/SimBoard.h"
+#include "sim/SimSentLog.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SimController {
@@ -28,9 +30,10 @@ public:
     void Execute(uint8_t opcode, uint16_t argument, uint32_t address, const uint8_t* payload,
                  size_t length);
     // The reply of a device-to-host command, length bytes (at most 64), sampled at timeMs. False for
-    // an opcode the controller does not answer.
+    // an opcode the controller does not answer. A sample reply also tells its sample through
+    // sample, when given, so the face can log it once the host has it.
     bool Answer(uint8_t opcode, uint32_t address, size_t length, uint64_t timeMs,
-                std::vector<uint8_t>& reply);
+                std::vector<uint8_t>& reply, std::optional<SimSentSample>* sample = nullptr);
 
 private:
     std::shared_ptr<SimBoard> m_board;

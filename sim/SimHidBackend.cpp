@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 const char* const SimHidBackend::kBridgePath = "sim:bridge";
@@ -103,6 +104,8 @@ public:
         m_hasReply = false;
         const size_t n = std::min(size, kResponseSize);
         std::copy_n(m_reply, n, data);
+        // Only a reply the host takes counts as sent; one it gave up on above does not.
+        if (m_replySample) m_context->board->SentLog().Add(*m_replySample);
         return static_cast<int>(n);
     }
 
@@ -124,7 +127,8 @@ private:
         if (faults.Has(SimFault::NoReply)) return;
         const uint64_t now = m_context->Now();
         std::vector<uint8_t> reply;
-        if (!m_context->controller.Answer(command.opcode, command.address, command.length, now, reply)) {
+        if (!m_context->controller.Answer(command.opcode, command.address, command.length, now, reply,
+                                          &m_replySample)) {
             return;
         }
         std::fill(std::begin(m_reply), std::end(m_reply), 0);
@@ -147,6 +151,7 @@ private:
     bool m_hasReply = false;
     uint64_t m_replyDueMs = 0;
     uint8_t m_reply[kResponseSize] = {};
+    std::optional<SimSentSample> m_replySample;  // what m_reply carries when it answers a sample read
 };
 
 }  // namespace

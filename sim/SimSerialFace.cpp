@@ -137,17 +137,20 @@ std::vector<std::vector<uint8_t>> SimSerialFace::HeaderFrames() const {
     return frames;
 }
 
-void SimSerialFace::AddSampleFrame(std::vector<std::vector<uint8_t>>& frames, uint64_t timeUs) {
+void SimSerialFace::AddSampleFrame(std::vector<std::vector<uint8_t>>& frames, std::vector<SimSentSample>& sent,
+                                   uint64_t timeUs) {
     const uint64_t timeMs = timeUs / 1000;
     const int channel = m_board->CurrentChannelIndex();
-    frames.push_back(Frame(kSample, static_cast<uint16_t>(channel),
-                           static_cast<uint16_t>(m_board->SampleAt(channel, timeMs)),
-                           m_board->TouchMaskAt(timeMs)));
+    const int16_t value = m_board->SampleAt(channel, timeMs);
+    const uint16_t mask = m_board->TouchMaskAt(timeMs);
+    frames.push_back(Frame(kSample, static_cast<uint16_t>(channel), static_cast<uint16_t>(value), mask));
+    if (m_board->SentLog().Keeping()) sent.push_back(SimSentSample{channel, value, mask});
 }
 
 std::vector<std::vector<uint8_t>> SimSerialFace::Pump(uint64_t nowMs) {
     const uint64_t nowUs = nowMs * 1000;
     std::vector<std::vector<uint8_t>> frames;
+    std::vector<SimSentSample> sent;
     if (m_startPending) {
         m_startPending = false;
         m_streaming = true;
@@ -158,7 +161,7 @@ std::vector<std::vector<uint8_t>> SimSerialFace::Pump(uint64_t nowMs) {
         if (m_board->Faults().Has(SimFault::Flood)) {
             // Time runs as fast as the line: the schedule is left behind, not the samples' clock.
             for (int i = 0; i < kFloodBatch; ++i) {
-                AddSampleFrame(frames, m_nextSampleUs);
+                AddSampleFrame(frames, sent, m_nextSampleUs);
                 m_nextSampleUs += m_periodUs;
             }
         } else {
@@ -168,13 +171,14 @@ std::vector<std::vector<uint8_t>> SimSerialFace::Pump(uint64_t nowMs) {
                     m_nextSampleUs = nowUs + m_periodUs;
                     break;
                 }
-                AddSampleFrame(frames, m_nextSampleUs);
+                AddSampleFrame(frames, sent, m_nextSampleUs);
                 m_nextSampleUs += m_periodUs;
             }
         }
     }
     // A silent board still keeps its schedule, so it resumes in step when it speaks again.
     if (frames.empty() || m_board->Faults().Has(SimFault::NoReply)) return {};
+    for (const SimSentSample& sample : sent) m_board->SentLog().Add(sample);
     if (m_board->Faults().Has(SimFault::Garbage)) {
         for (std::vector<uint8_t>& frame : frames) {
             const std::vector<uint8_t>& stray = kGarbage[m_garbageCount++ % std::size(kGarbage)];

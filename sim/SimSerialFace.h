@@ -41,7 +41,9 @@ private:
     };
 
     void HandleHostFrame(const uint8_t* frame);
-    void AddSampleFrame(std::vector<std::vector<uint8_t>>& frames, uint64_t timeUs);
+    // Adds the sample's frame, and the sample to sent while the board's log keeps them.
+    void AddSampleFrame(std::vector<std::vector<uint8_t>>& frames, std::vector<SimSentSample>& sent,
+                        uint64_t timeUs);
     std::vector<std::vector<uint8_t>> HeaderFrames() const;
     std::vector<std::vector<uint8_t>> Cut(const std::vector<std::vector<uint8_t>>& frames);
 

@@ -162,22 +162,19 @@ protected:
     std::shared_ptr<SimBoard> board;
 };
 
-// The board behind the HID seam.
-class HidBoardTest : public BoardTest {
-protected:
-    void SetUp() override
-    {
-        BoardTest::SetUp();
-        frame->UseHidBackend(std::make_shared<SimHidBackend>(board));
-    }
-};
+// How the board reaches the window: behind the HID seam, or on a pseudo-terminal that is the only
+// port the window lists, with the serial link selected.
+enum class BoardLink { Hid, Serial };
 
-// The board on a pseudo-terminal, the only port the window lists; the serial link selected.
-class SerialBoardTest : public BoardTest {
+// The board on the link the derived fixture or the test's parameter names.
+class LinkedBoardTest : public BoardTest {
 protected:
-    void SetUp() override
+    void Attach(BoardLink link)
     {
-        BoardTest::SetUp();
+        if (link == BoardLink::Hid) {
+            frame->UseHidBackend(std::make_shared<SimHidBackend>(board));
+            return;
+        }
         ASSERT_TRUE(pty.Start(board));
         frame->ShowPorts({pty.SlavePath()});
         SelectUart();
@@ -190,5 +187,23 @@ protected:
         pty.Stop();
     }
 
-    SimSerialPty pty;
+    SimSerialPty pty;  // started only for the serial link
+};
+
+class HidBoardTest : public LinkedBoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        Attach(BoardLink::Hid);
+    }
+};
+
+class SerialBoardTest : public LinkedBoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        Attach(BoardLink::Serial);
+    }
 };

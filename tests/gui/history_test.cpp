@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,16 +180,39 @@ TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToThe
     EXPECT_FALSE(chart.Paused());
 }
 
-TEST_F(HistoryTest, RecordingHoldsEverySampleOfTheSessionFromItsStartInOrder)
+// A recording over either link, held against the samples the board itself put on its wire, so a
+// sample lost, repeated, reordered or altered anywhere between the wire and the file shows.
+struct RecordingCase {
+    const char* name;
+    BoardLink link;
+    // Samples the board may still send after the last one the window took: the serial reader stops
+    // listening as the stop frame leaves, while the board streams until it reads that frame. The HID
+    // poll publishes every reply it reads before it stops, so nothing may follow there.
+    size_t unheardTail;
+};
+
+class RecordingTest : public LinkedBoardTest, public ::testing::WithParamInterface<RecordingCase> {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        Attach(GetParam().link);
+    }
+};
+
+TEST_P(RecordingTest, RecordingHoldsEverySampleOfTheSessionFromItsStartInOrder)
 {
     ScratchFolder folder;
     const std::string path = folder.Path("session.csv");
     EXPECT_FALSE(probe->recordButton()->IsEnabled()) << "no session, nothing to record";
-    probe->sampleFeed().Subscribe(tap);
+    SimSentLog& log = board->SentLog();
+    log.Begin();
     PressStart();
     ASSERT_TRUE(probe->recordButton()->IsEnabled());
-    ASSERT_TRUE(WaitForSamples(20));
+    ASSERT_TRUE(WaitFor([&] { return probe->historyChart().Session().EndIndex() >= 20; }));
     ASSERT_TRUE(probe->recording().Start(wxString::FromUTF8(path)));
+    // Every sample sent from here on reaches the feed after the recorder joined it.
+    const size_t sentOnceRecording = log.Samples().size();
     EXPECT_EQ(probe->recordButton()->GetLabel(), U8("停止录制"));
     ASSERT_TRUE(WaitFor([&] { return probe->recording().Rows() >= 200; }));
     EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears when the recording ends";
@@ -206,16 +231,45 @@ TEST_F(HistoryTest, RecordingHoldsEverySampleOfTheSessionFromItsStartInOrder)
     std::vector<SampleRecord> recorded;
     load.records->Read(0, static_cast<size_t>(rows) + 1, recorded);
     ASSERT_EQ(recorded.size(), rows);
-    // What the board sent, as it entered the window, ends with the recorded rows, none lost,
-    // none repeated, none reordered.
-    const std::vector<SampleRecord> sent = tap.Records();
-    ASSERT_GE(sent.size(), recorded.size() + 20);
-    const size_t offset = sent.size() - recorded.size();
-    for (size_t i = 0; i < recorded.size(); ++i)
-        ASSERT_TRUE(SameRecord(recorded[i], sent[offset + i])) << "row " << i + 2;
+
+    // The session is over and the board silent: the log is complete.
+    log.End();
+    ASSERT_FALSE(log.Overflowed());
+    const std::vector<SimSentSample> sent = log.Samples();
+    ASSERT_GE(sent.size(), recorded.size() + 20) << "the session ran before the recording began";
+    // The rows must be one unbroken run of the log that ends at its last sample, or within the
+    // samples the link may leave unheard. The run's end is fixed by the log's end, not searched
+    // for, so a lost or added row shifts every earlier row off the board's samples.
+    const auto runEndingAt = [&](size_t end) {
+        const size_t first = end - recorded.size();
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            const SimSentSample& wire = sent[first + i];
+            if (recorded[i].sample != wire.sample || recorded[i].touchMask != wire.touchMask ||
+                recorded[i].channel != wire.channel + 1)
+                return false;
+        }
+        return true;
+    };
+    std::optional<size_t> first;
+    for (size_t unheard = 0; unheard <= GetParam().unheardTail && !first; ++unheard) {
+        const size_t end = sent.size() - unheard;
+        if (end >= recorded.size() && runEndingAt(end))
+            first = end - recorded.size();
+    }
+    ASSERT_TRUE(first.has_value()) << "the rows are not the board's samples in the order it sent them";
+    EXPECT_GE(*first, 20u) << "samples from before the recording began";
+    EXPECT_LE(*first, sentOnceRecording) << "samples sent after the recording began are missing";
+    // A signal that stood still could hide a shifted run; the board's noise must move it.
+    std::set<int16_t> values;
     for (const SampleRecord& row : recorded)
-        ASSERT_EQ(row.channel, board->CurrentChannelIndex() + 1);
+        values.insert(row.sample);
+    EXPECT_GE(values.size(), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, RecordingTest,
+                         ::testing::Values(RecordingCase{"Hid", BoardLink::Hid, 0},
+                                           RecordingCase{"Serial", BoardLink::Serial, 40}),
+                         [](const ::testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
 
 // A file as touchtuner-cli stream writes it, opened as a paused history and replayed through the
 // chart's path: the feed gets every record in order, the indicators follow the recorded mask.
