@@ -93,7 +93,11 @@ soak() { # LINK (usb|uart)
   TOUCHTUNER_SOAK_REPORT="$report" "$build/demo/touchtuner-demo" >"$out/demo-$link.log" 2>&1 &
   local app=$!
   local win
-  win=$(xdotool search --sync --onlyvisible --class touchtuner-demo | head -1)
+  # The main window by its title: the demo's key window has the same class.
+  xdotool search --sync --onlyvisible --class touchtuner-demo >/dev/null
+  for win in $(xdotool search --onlyvisible --class touchtuner-demo); do
+    [ "$(xdotool getwindowname "$win")" = "触控调试软件" ] && break
+  done
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local ox=$X oy=$Y
   sleep 1
