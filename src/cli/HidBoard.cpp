@@ -179,8 +179,14 @@ bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progres
         m_link.SelectBridge(device->device);
         BoardTable table;
         const int32_t channel = request.channel;
-        if (m_link.EnsureHidOpen() && m_link.Enter() && m_link.GetChannel(table.count, table.current) &&
-            (channel == 0 || m_link.SetChannel(channel))) {
+        bool resumed = false;
+        {
+            // A try that fails is no failure of the run: the wait goes on.
+            QuietFailures quiet(m_reporter);
+            resumed = m_link.EnsureHidOpen() && m_link.Enter() && m_link.GetChannel(table.count, table.current) &&
+                      (channel == 0 || m_link.SetChannel(channel));
+        }
+        if (resumed) {
             m_reporter.Warn("the HID bridge is back; the stream goes on");
             return true;
         }

@@ -24,12 +24,14 @@ std::string OneLine(const std::string& text)
 
 void Reporter::ReportFailure(const CommandFailure& failure)
 {
+    if (m_quiet)
+        return;
     m_detail = OneLine(DescribeFailure(failure));
 }
 
 ExitCode Reporter::Fail(ExitCode code, const std::string& text)
 {
-    if (!m_failed) {
+    if (!m_failed && !m_quiet) {
         m_failed = true;
         std::string line = kPrefix + text;
         if (!m_detail.empty())

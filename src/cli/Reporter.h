@@ -27,8 +27,29 @@ public:
     void Warn(const std::string& text);
 
 private:
+    friend class QuietFailures;
+
     std::FILE* m_err;
     std::string m_detail;
     std::string m_lastWarning;
     bool m_failed = false;
+    bool m_quiet = false;
+};
+
+// A try that may fail without failing the run (a device looked at while waiting for it to return):
+// while one lives, failures are neither printed nor kept, so the run's real failure, if one comes,
+// is still printed, with its own detail.
+class QuietFailures {
+public:
+    explicit QuietFailures(Reporter& reporter) : m_reporter(reporter) { m_reporter.m_quiet = true; }
+    ~QuietFailures()
+    {
+        m_reporter.m_quiet = false;
+        m_reporter.m_detail.clear();
+    }
+    QuietFailures(const QuietFailures&) = delete;
+    QuietFailures& operator=(const QuietFailures&) = delete;
+
+private:
+    Reporter& m_reporter;
 };

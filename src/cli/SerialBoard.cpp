@@ -300,13 +300,19 @@ ExitCode SerialBoard::AwaitReturn(const StreamRequest& request, StreamProgress& 
             dropped = m_droppedSamples;
         }
         m_device = device->device;
-        // The session starts as the first did; the samples dropped so far still count.
-        const bool begun = m_link.Open(m_device, m_baud) && BeginSession() == ExitCode::Ok;
+        // The session starts as the first did; the samples dropped so far still count. A try that
+        // fails is no failure of the run: the wait goes on.
+        bool resumed = false;
         {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_droppedSamples += dropped;
+            QuietFailures quiet(m_reporter);
+            const bool begun = m_link.Open(m_device, m_baud) && BeginSession() == ExitCode::Ok;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_droppedSamples += dropped;
+            }
+            resumed = begun && SelectStreamChannel(request) == ExitCode::Ok;
         }
-        if (begun && SelectStreamChannel(request) == ExitCode::Ok) {
+        if (resumed) {
             std::lock_guard<std::mutex> lock(m_lock);
             m_samples.clear();
             m_reporter.Warn("serial port " + m_device + " is back; the stream goes on");
