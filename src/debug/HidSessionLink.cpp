@@ -19,6 +19,12 @@ HidSessionLink::HidSessionLink(std::shared_ptr<HidBackend> backend, SampleFeed& 
 {
 }
 
+void HidSessionLink::SetPacer(Pacer& pacer)
+{
+    m_pacer = &pacer;
+    m_controller.SetPacer(pacer);
+}
+
 HidSessionLink::~HidSessionLink()
 {
     StopPollThread();
@@ -70,7 +76,7 @@ TableRead HidSessionLink::ReadTable(BoardTable& table)
     // Read twice: the second answer is the one kept.
     if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
         return TableRead::NoParameters;
-    std::this_thread::sleep_for(kTableStepPause);
+    m_pacer->Pause(kTableStepPause);
     if (!m_controller.GetParameter(table.count, table.mapping, table.threshold))
         return TableRead::NoParameters;
     return TableRead::Read;
@@ -81,7 +87,7 @@ bool HidSessionLink::WriteTable(const BoardTable& table, const WriteTaken& taken
     // Written twice; the second write decides.
     bool accepted = false;
     for (const bool last : {false, true}) {
-        std::this_thread::sleep_for(kTableStepPause);
+        m_pacer->Pause(kTableStepPause);
         accepted = m_controller.SetParameter1(table.count, table.mapping, table.threshold);
         if (accepted && taken)
             taken(last);
@@ -91,7 +97,7 @@ bool HidSessionLink::WriteTable(const BoardTable& table, const WriteTaken& taken
 
 bool HidSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken)
 {
-    std::this_thread::sleep_for(kTableStepPause);
+    m_pacer->Pause(kTableStepPause);
     // A board that did not enter debug mode is not told to leave it.
     if (!Enter())
         return false;
@@ -110,10 +116,10 @@ bool HidSessionLink::Start()
 bool HidSessionLink::SelectChannel(int32_t channel)
 {
     StopPollThread();
-    std::this_thread::sleep_for(kChannelSwitchPause);
+    m_pacer->Pause(kChannelSwitchPause);
     if (!SetChannel(channel))
         return false;
-    std::this_thread::sleep_for(kChannelSwitchPause);
+    m_pacer->Pause(kChannelSwitchPause);
     StartPollThread();
     return true;
 }
@@ -152,7 +158,7 @@ void HidSessionLink::Poll()
 {
     LinkWatch watch;
     while (!m_pollStopRequested) {
-        std::this_thread::sleep_for(kPollPause);
+        m_pacer->Pause(kPollPause);
         switch (watch.Record(ReadSample(), LinkWatch::Clock::now())) {
         case LinkWatch::Verdict::FirstFailure:
             // Quiet polls: one message for a run of failures, not one every 5 ms.

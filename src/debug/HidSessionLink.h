@@ -30,6 +30,8 @@ public:
 
     // Replaces the OS seam (the demo and the tests put a simulated board behind it).
     void SetBackend(std::shared_ptr<HidBackend> backend) { m_bridge.SetBackend(std::move(backend)); }
+    // Who keeps the pauses between the link's steps and between its polls; set before a session.
+    void SetPacer(Pacer& pacer);
     // The bridges present, and the one discovery binds to (serial number or path; empty: the first).
     std::vector<HidDeviceInfo> Bridges() { return m_bridge.Bridges(); }
     void SelectBridge(const std::string& serialOrPath) { m_bridge.SelectBridge(serialOrPath); }
@@ -88,6 +90,7 @@ private:
     StatusSink& m_status;
     LostReceiver m_onLost;
     TouchController m_controller;
+    Pacer* m_pacer = &SleepingPacer();  // set before a session starts
     SampleClock m_clock;
     std::atomic<int32_t> m_channel{1};
     std::thread m_pollThread;

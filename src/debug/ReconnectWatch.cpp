@@ -6,6 +6,7 @@ bool ReconnectWatch::Begin(Lister present)
         return false;
     m_present = std::move(present);
     m_nextTry = Clock::time_point{};
+    m_failedTries = 0;
     m_waiting = true;
     return true;
 }

@@ -35,7 +35,13 @@ public:
     // started on it. Nothing while it is away.
     std::optional<DeviceIdentity> DueTry(Clock::time_point now);
     // The start on it failed; the wait goes on.
-    void TryFailed(Clock::time_point now) { m_nextTry = now + kRetryPause; }
+    void TryFailed(Clock::time_point now)
+    {
+        m_nextTry = now + kRetryPause;
+        ++m_failedTries;
+    }
+    // Starts that failed since the wait began.
+    int FailedTries() const { return m_failedTries; }
 
 private:
     bool m_enabled = true;
@@ -43,4 +49,5 @@ private:
     std::optional<DeviceIdentity> m_device;
     Lister m_present;
     Clock::time_point m_nextTry{};
+    int m_failedTries = 0;
 };

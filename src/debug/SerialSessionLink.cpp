@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -87,7 +86,7 @@ bool SerialSessionLink::SendChannelParameters(int index, int32_t mapping, int32_
 {
     const bool sent = Send(MakeChannelParamFrame(static_cast<uint16_t>(index), static_cast<uint16_t>(mapping),
                                                  static_cast<uint16_t>(threshold)));
-    std::this_thread::sleep_for(kParamFramePause);
+    m_pacer->Pause(kParamFramePause);
     return sent;
 }
 
@@ -147,9 +146,9 @@ bool SerialSessionLink::SendSerialStop()
 bool SerialSessionLink::SelectChannel(int32_t channel)
 {
     m_port.StopReader();
-    std::this_thread::sleep_for(kReaderStopPause);
+    m_pacer->Pause(kReaderStopPause);
     const bool sent = Send(MakeSelectChannelFrame(static_cast<uint16_t>(channel - 1)));
-    std::this_thread::sleep_for(kSelectFramePause);
+    m_pacer->Pause(kSelectFramePause);
     // Samples of the old channel still on the line would take the chart back to it.
     m_port.PurgeInput();
     m_recognizer.Reset();

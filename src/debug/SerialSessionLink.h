@@ -5,6 +5,7 @@
 #include "debug/SampleClock.h"
 #include "debug/SampleFeed.h"
 #include "debug/TouchController.h"
+#include "debug/Pacer.h"
 #include "debug/SessionLink.h"
 #include "device/SerialFrame.h"
 #include "device/SerialPort.h"
@@ -33,6 +34,9 @@ public:
     ~SerialSessionLink() override;
     SerialSessionLink(const SerialSessionLink&) = delete;
     SerialSessionLink& operator=(const SerialSessionLink&) = delete;
+
+    // Who keeps the pauses between parameter frames and around a channel switch.
+    void SetPacer(Pacer& pacer) { m_pacer = &pacer; }
 
     // 8N1 at the given rate.
     bool Open(const std::string& device, int baud);
@@ -82,6 +86,7 @@ private:
     Receivers m_receivers;
     std::string m_device;
     int m_baud = 0;
+    Pacer* m_pacer = &SleepingPacer();
     SampleClock m_clock;
     SerialFrameRecognizer m_recognizer;  // reader thread only, reset while the reader is stopped
     SerialPort m_port;                   // last: its reader goes before what it delivers to

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -119,7 +118,7 @@ bool TouchController::EnterDebug()
         m_status.ReportFailure({FailedStep::EnterDebug, buffer[0], true});
         return false;
     }
-    std::this_thread::sleep_for(kAfterEnterDebug);
+    m_pacer->Pause(kAfterEnterDebug);
     return true;
 }
 
@@ -179,7 +178,7 @@ bool TouchController::SetChannel(int32_t currentChannel)
         m_status.ReportFailure({FailedStep::SetChannel});
         return false;
     }
-    std::this_thread::sleep_for(kAfterSetChannel);
+    m_pacer->Pause(kAfterSetChannel);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The commands the touch controller understands over the HID bridge: what each sends, how its reply
 // is read into the channel model, and the words shown when it fails. Window-free, so the window and
 // the command-line tool share it.
+#include "debug/Pacer.h"
 #include "device/ReadResult.h"
 
 #include <array>
@@ -74,6 +75,8 @@ std::string FormatThresholdRangeError(int channelNumber);
 class TouchController {
 public:
     TouchController(CommandLink& link, StatusSink& status);
+    // Who keeps the pauses the controller needs after entering debug mode and a channel switch.
+    void SetPacer(Pacer& pacer) { m_pacer = &pacer; }
 
     bool EnterDebug();
     bool ExitDebug();
@@ -92,5 +95,6 @@ public:
 private:
     CommandLink& m_link;
     StatusSink& m_status;
+    Pacer* m_pacer = &SleepingPacer();
     uint8_t m_reportedChannelCount = 0;
 };

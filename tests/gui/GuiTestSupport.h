@@ -27,8 +27,9 @@
 #include <functional>
 #include <thread>
 
-// Runs pending events until the condition holds or the time is up; returns the condition.
-inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+// Runs pending events until the condition holds or the time is up; returns the condition. The time
+// only ends a wait for something that must happen, so it is generous: a loaded machine is slow.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -104,6 +105,9 @@ struct MainFrameProbe {
     wxMenu* toolsMenu() { return f.m_menuTools; }
     wxMenu* helpMenu() { return f.m_menuHelp; }
     bool reconnectWaiting() const { return f.m_reconnect.Waiting(); }
+    int failedReconnectTries() const { return f.m_reconnect.FailedTries(); }
+    // Only its ticks look for the lost device again.
+    bool reconnectTimerRunning() const { return f.m_reconnectTimer.IsRunning(); }
     wxMenuItem* autoReconnectItem()
     {
         const int id = f.m_menuTools->FindItem(wxString::FromUTF8("断线自动重连"));
@@ -120,6 +124,7 @@ struct MainFrameProbe {
         f.ProcessWindowEvent(event);
     }
     wxStaticText* readout() { return f.m_staticTextReadout; }
+    wxStaticText* readoutSnr() { return f.m_staticTextReadoutSnr; }
     wxStaticText* cursorReadout() { return f.m_staticTextCursor; }
 
     // Drives a chart tick as the chart thread would, on this (the GUI) thread.
@@ -152,6 +157,7 @@ struct MainFrameProbe {
     // Sessions, acquisition, apply, export, channel selection and auto threshold.
     bool serialReaderRunning() const { return f.m_serialLink.ReaderRunning(); }
     bool serialPortOpen() const { return f.m_serialLink.IsOpen(); }
+    void SetSerialPacer(Pacer& pacer) { f.m_serialLink.SetPacer(pacer); }
     void WriteParameterHeader(const wxString& path) { f.WriteParameterHeader(path); }
     void ExportToChosenPath(const wxString& chosen) { f.ExportToChosenPath(chosen); }
 

@@ -27,12 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const char* const kApplied = ">>> 参数设置成功!";
 
 // The board's end of a pseudo-terminal that the window opens as its port: keeps every byte that
-// arrives with the time it arrived.
+// arrives, in order.
 class LineRecorder {
 public:
     ~LineRecorder()
@@ -71,11 +69,35 @@ public:
         return m_bytes;
     }
 
-    // When the byte at this offset arrived.
-    Clock::time_point ArrivalOf(size_t offset) const
+    // Waits until at least this many bytes have arrived; false only when they never come.
+    bool AwaitBytes(size_t count) const
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_arrivals.at(offset);
+        for (int i = 0; i < 2000; ++i) {
+            if (Bytes().size() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Every byte written to the line so far: a marker sent behind them through the recorder's own
+    // handle arrives after them all, since the line keeps the order of its bytes.
+    std::vector<uint8_t> BytesSoFar()
+    {
+        const size_t before = Bytes().size();
+        if (write(m_slave, &kMarker, 1) != 1)
+            return {};
+        for (int i = 0; i < 2000; ++i) {
+            std::vector<uint8_t> bytes = Bytes();
+            if (bytes.size() > before && bytes.back() == kMarker) {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_bytes.pop_back();
+                bytes.pop_back();
+                return bytes;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return {};
     }
 
 private:
@@ -89,12 +111,10 @@ private:
                 continue;
             uint8_t buffer[256];
             const ssize_t got = read(m_master, buffer, sizeof buffer);
-            const Clock::time_point now = Clock::now();
             if (got <= 0)
                 continue;
             std::lock_guard<std::mutex> hold(m_lock);
             m_bytes.insert(m_bytes.end(), buffer, buffer + got);
-            m_arrivals.insert(m_arrivals.end(), static_cast<size_t>(got), now);
         }
     }
 
@@ -105,7 +125,32 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_lock;
     std::vector<uint8_t> m_bytes;
-    std::vector<Clock::time_point> m_arrivals;
+    // No frame ends in this byte.
+    static constexpr uint8_t kMarker = 0xEE;
+};
+
+// Notes every pause the window asks for and how many bytes had crossed the line by then. The
+// window is held in the pause, so once the frames before it have arrived the count is exactly what
+// it sent before pausing.
+class LinePacer : public Pacer {
+public:
+    LinePacer(const LineRecorder& line, std::vector<size_t> frameEnds) : m_line(line), m_frameEnds(std::move(frameEnds)) {}
+
+    void Pause(std::chrono::milliseconds time) override
+    {
+        const size_t index = m_pauses.size();
+        m_pauses.push_back(time);
+        m_line.AwaitBytes(index < m_frameEnds.size() ? m_frameEnds[index] : m_frameEnds.back());
+        m_sentBefore.push_back(m_line.Bytes().size());
+    }
+    const std::vector<std::chrono::milliseconds>& Pauses() const { return m_pauses; }
+    const std::vector<size_t>& SentBefore() const { return m_sentBefore; }
+
+private:
+    const LineRecorder& m_line;
+    std::vector<size_t> m_frameEnds;
+    std::vector<std::chrono::milliseconds> m_pauses;
+    std::vector<size_t> m_sentBefore;
 };
 
 struct TableCase {
@@ -220,6 +265,14 @@ TEST_P(SerialApplyTest, SendsOneFramePerChannelThirtyMillisecondsApart)
     const SerialApplyCase& c = GetParam();
     LineRecorder line;
     ASSERT_TRUE(line.Start());
+    std::vector<uint8_t> expected;
+    std::vector<size_t> frameEnds;
+    for (const std::vector<uint8_t>& f : c.frames) {
+        expected.insert(expected.end(), f.begin(), f.end());
+        frameEnds.push_back(expected.size());
+    }
+    LinePacer pacer(line, frameEnds);
+    probe->SetSerialPacer(pacer);
     frame->ShowPorts({line.Path()});
     SelectUart();
     LoadTable(*probe, c.table);
@@ -227,12 +280,7 @@ TEST_P(SerialApplyTest, SendsOneFramePerChannelThirtyMillisecondsApart)
 
     probe->Click(probe->applyButton());
 
-    std::vector<uint8_t> expected;
-    for (const std::vector<uint8_t>& f : c.frames)
-        expected.insert(expected.end(), f.begin(), f.end());
-    EXPECT_TRUE(WaitFor([&] { return line.Bytes().size() >= expected.size(); }, std::chrono::seconds(1)));
-    Drain(); // anything more would have arrived by now
-    EXPECT_EQ(line.Bytes(), expected);
+    EXPECT_EQ(line.BytesSoFar(), expected);
     if (c.message != nullptr) {
         EXPECT_EQ(StatusText(), U8(c.message));
         EXPECT_EQ(StatusColour(), kTestErrorBar);
@@ -241,16 +289,16 @@ TEST_P(SerialApplyTest, SendsOneFramePerChannelThirtyMillisecondsApart)
         EXPECT_EQ(StatusColour(), kTestGreyBar);
     }
     EXPECT_FALSE(probe->serialPortOpen());
-    // The board needs time to store each channel before the next frame (the window waits 30 ms;
-    // the bound here leaves room for a slow reader).
-    if (line.Bytes().size() != expected.size())
-        return;
-    size_t offset = 0;
-    for (size_t i = 0; i + 1 < c.frames.size(); ++i) {
-        const size_t next = offset + c.frames[i].size();
-        EXPECT_GE(line.ArrivalOf(next) - line.ArrivalOf(offset), std::chrono::milliseconds(15)) << "frame " << i;
-        offset = next;
+    // The board needs 30 ms to store each channel before the next frame: one pause after every
+    // parameter frame, none after the done frame.
+    std::vector<size_t> paramFrameEnds;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+        if (c.frames[i] != kParamDone)
+            paramFrameEnds.push_back(frameEnds[i]);
     }
+    EXPECT_EQ(pacer.Pauses(), std::vector<std::chrono::milliseconds>(paramFrameEnds.size(), std::chrono::milliseconds(30)));
+    EXPECT_EQ(pacer.SentBefore(), paramFrameEnds) << "each pause follows its own frame";
+    probe->SetSerialPacer(SleepingPacer());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SerialApplyTest, ::testing::ValuesIn(SerialApplyCases()),

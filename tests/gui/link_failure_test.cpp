@@ -3,6 +3,7 @@
 #include "BoardTestSupport.h"
 
 #include "debug/FirstFrameWatch.h"
+#include "support/StepLog.h"
 
 #include <chrono>
 #include <string>
@@ -15,10 +16,12 @@ const char* const kStarted = ">>> 连接成功，开始触摸调试.";
 const char* const kBridgeLost = ">> USB 连接已断开，调试已结束！";
 const char* const kSerialQuiet = ">> 未收到目标板数据，请检查串口、波特率和接线！";
 
-// Lets the workers run while the GUI thread does not pump: whatever they hand over stays queued.
-void WaitWithoutPumping(std::chrono::milliseconds time)
+// Waits for the step while the GUI thread does not pump: whatever the workers hand over stays queued.
+bool AwaitStepWithoutPumping(const StepLog& steps, const std::string& step)
 {
-    std::this_thread::sleep_for(time);
+    for (int i = 0; i < 4000 && !steps.Contains(step); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return steps.Contains(step);
 }
 
 using LinkFailureTest = HidBoardTest;
@@ -104,16 +107,18 @@ TEST_F(LinkFailureTest, TheStopEndsTheSessionWhenTheBoardCannotBeTold)
     EXPECT_FALSE(probe->chartThreadRunning());
     EXPECT_EQ(StatusText(), U8(" Error Code: 00. Exit the debug failed."));
     EXPECT_EQ(StatusColour(), kTestErrorBar);
-    WaitFor([] { return false; }, std::chrono::milliseconds(400));
+    Drain(); // the workers are joined: what they queued before the stop runs now
     EXPECT_EQ(StatusText(), U8(" Error Code: 00. Exit the debug failed."));
 }
 
 TEST_F(LinkFailureTest, FailedPollsQueuedBeforeTheStopDoNotCoverItsMessage)
 {
+    StepLog bridgeSteps;
+    frame->UseHidBackend(std::make_shared<CommandLoggingBackend>(std::make_shared<SimHidBackend>(board), bridgeSteps));
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->chartThreadRunning(); }));
     board->Faults().Set(SimFault::NoReply, true); // polls time out; the exit-debug write still goes
-    WaitWithoutPumping(std::chrono::milliseconds(250));
+    ASSERT_TRUE(AwaitStepWithoutPumping(bridgeSteps, "no reply"));
 
     PressStart();
     Drain();

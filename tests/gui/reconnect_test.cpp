@@ -78,14 +78,14 @@ TEST_F(SerialReconnectTest, TheSessionWaitsForTheBoardAndResumesOnTheNewTerminal
     EXPECT_FALSE(probe->serialPortOpen());
     ExpectSessionControls(true); // the stop button ends the wait
     // Tries on the dangling path fail quietly: the wait is what stays on the bar.
-    WaitFor([] { return false; }, 600ms);
+    ASSERT_TRUE(WaitFor([&] { return probe->failedReconnectTries() >= 1; }));
     EXPECT_EQ(StatusText(), U8(kWaiting));
 
     // Meanwhile the board's own table changed in a row nobody edited.
     ASSERT_TRUE(board->SetParameters(2, 2, 80));
     ASSERT_TRUE(plug->Plug());
 
-    ASSERT_TRUE(WaitFor([&] { return probe->serialSessionActive(); }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return probe->serialSessionActive(); }));
     EXPECT_FALSE(probe->reconnectWaiting());
     EXPECT_EQ(StatusText(), U8(kReconnected));
     // The new board got the start frame: it streams its table and samples.
@@ -115,8 +115,9 @@ TEST_F(SerialReconnectTest, TheStopButtonEndsTheWaitAndNothingStartsLater)
     EXPECT_FALSE(probe->reconnectWaiting());
     EXPECT_EQ(StatusText(), U8(kStopped));
     ExpectSessionControls(false);
+    EXPECT_FALSE(probe->reconnectTimerRunning()) << "nothing looks for the board any more";
     ASSERT_TRUE(plug->Plug());
-    WaitFor([] { return false; }, 700ms);
+    Drain();
     EXPECT_FALSE(probe->serialSessionActive());
     EXPECT_EQ(StatusText(), U8(kStopped));
 }
@@ -131,8 +132,9 @@ TEST_F(SerialReconnectTest, TurnedOffALostLinkEndsTheSessionAndTheChoiceIsRememb
     ASSERT_TRUE(WaitFor([&] { return !probe->serialSessionActive(); }));
     EXPECT_EQ(StatusText(), U8(">> 串口连接已断开，调试已结束！"));
     ExpectSessionControls(false);
+    EXPECT_FALSE(probe->reconnectTimerRunning()) << "nothing looks for the board";
     ASSERT_TRUE(plug->Plug());
-    WaitFor([] { return false; }, 700ms);
+    Drain();
     EXPECT_FALSE(probe->serialSessionActive());
     EXPECT_FALSE(probe->reconnectWaiting());
 
@@ -233,13 +235,13 @@ TEST_F(HidReconnectTest, ABoardThatStillDoesNotAnswerKeepsTheWaitGoing)
     board->Faults().Set(SimFault::Unplugged, false);
 
     // Listed again but silent: the start fails and the wait goes on.
-    WaitFor([] { return false; }, 700ms);
+    ASSERT_TRUE(WaitFor([&] { return probe->failedReconnectTries() >= 1; }));
     EXPECT_FALSE(probe->hidSessionActive());
     EXPECT_TRUE(probe->reconnectWaiting());
     EXPECT_EQ(StatusText(), U8(kWaiting));
 
     board->Faults().Set(SimFault::NoReply, false);
-    ASSERT_TRUE(WaitFor([&] { return probe->hidSessionActive(); }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return probe->hidSessionActive(); }));
     EXPECT_EQ(StatusText(), U8(kReconnected));
 }
 

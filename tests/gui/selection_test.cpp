@@ -1,6 +1,10 @@
 // Choosing the charted channel during a session on either link, and the automatic threshold taken
 // from the signal on screen.
 #include "BoardTestSupport.h"
+#include "support/StepLog.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -57,14 +61,18 @@ TEST_F(HidSelectionTest, TheChannelChartedAtTheStartCanBeChosenAndAClosedListCho
 TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
 {
     probe->SetAutoReconnect(false);
+    StepLog bridgeSteps;
+    frame->UseHidBackend(std::make_shared<CommandLoggingBackend>(std::make_shared<SimHidBackend>(board), bridgeSteps));
     SetBoardTable(kFourChannels);
     PressStart();
     ASSERT_TRUE(WaitFor([&] { return probe->sampleWindow().PointCount(0) >= 2; }));
     const wxString lineBefore = probe->thresholdLayer()->GetName();
     board->Faults().Set(SimFault::Unplugged, true);
-    // The poll (every 5 ms) sees the bridge gone and queues the end of the session, which the
-    // event loop runs only after the pick below.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The poll sees the bridge gone and queues the end of the session, which the event loop runs
+    // only after the pick below: no events are run while waiting for the refused poll.
+    for (int i = 0; i < 2000 && !bridgeSteps.Contains("refused"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(bridgeSteps.Contains("refused"));
 
     SelectDebugChannel(2);
 

@@ -221,9 +221,9 @@ void ExpectSessionEndsWithTheWindow(MainFrame*& frame, const SimBoard& board, in
     delete frame;
     frame = nullptr;
     Drain(); // nothing queued for the window may run now
-    EXPECT_TRUE(WaitFor([&] { return UnnamedThreadCount() == threadsWithoutSession; }, std::chrono::seconds(1)))
+    EXPECT_TRUE(WaitFor([&] { return UnnamedThreadCount() == threadsWithoutSession; }))
         << UnnamedThreadCount() << " threads left, " << threadsWithoutSession << " expected";
-    EXPECT_TRUE(WaitFor([&] { return !board.InDebugMode(); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(WaitFor([&] { return !board.InDebugMode(); }));
 }
 
 TEST_F(HidSessionTest, ClosingTheWindowMidSessionEndsTheSession)

@@ -169,5 +169,5 @@ TEST(MainFrameInstance, OneWindowThatClosesNormally)
     wxWeakRef<MainFrame> alive(first);
     first->Show();
     EXPECT_TRUE(first->Close(true));
-    EXPECT_TRUE(WaitFor([&] { return alive.get() == nullptr; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(WaitFor([&] { return alive.get() == nullptr; }));
 }

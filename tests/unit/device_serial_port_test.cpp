@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
 
 template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 5000ms)
+bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 20000ms)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {

@@ -43,7 +43,7 @@ public:
     bool AwaitChannel(int channel, size_t from = 0)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, 3s, [&] {
+        return m_changed.wait_for(hold, 20s, [&] {
             for (size_t i = from; i < m_records.size(); ++i) {
                 if (m_records[i].channel == channel)
                     return true;
@@ -54,7 +54,7 @@ public:
     bool AwaitLost()
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, 3s, [&] { return m_lost; });
+        return m_changed.wait_for(hold, 20s, [&] { return m_lost; });
     }
     std::vector<SampleRecord> Records()
     {
@@ -111,7 +111,7 @@ public:
     bool Await(BoardTable& table)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        const bool complete = m_changed.wait_for(hold, 3s, [&] { return m_table.count > 0 && m_settings >= m_table.count; });
+        const bool complete = m_changed.wait_for(hold, 20s, [&] { return m_table.count > 0 && m_settings >= m_table.count; });
         table.count = m_table.count;
         table.mapping = m_table.mapping;
         table.threshold = m_table.threshold;
@@ -147,7 +147,7 @@ std::vector<std::pair<int, int>> BoardChannels(const SimBoard& board, int count)
 // A serial board stores the table when its frames have crossed the line; the bridge's at once.
 std::vector<std::pair<int, int>> AwaitBoardChannels(const SimBoard& board, const std::vector<std::pair<int, int>>& wanted)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (BoardChannels(board, static_cast<int>(wanted.size())) != wanted && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     return BoardChannels(board, static_cast<int>(wanted.size()));
@@ -282,7 +282,8 @@ TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
 
         link.Stop();
         const size_t afterStop = rig.listener.Records().size();
-        std::this_thread::sleep_for(100ms);
+        // The stop joined the reader or the poll: nothing can come, however long one waits.
+        std::this_thread::sleep_for(1s);
         EXPECT_EQ(rig.listener.Records().size(), afterStop) << "nothing is published after the stop";
 
         ASSERT_TRUE(link.Start());

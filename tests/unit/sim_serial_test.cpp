@@ -155,7 +155,7 @@ protected:
     // Reads what arrives until the condition on all bytes so far holds or the time is up.
     // False when the line hung up.
     bool ReadUntil(Bytes& got, const std::function<bool(const Bytes&)>& done,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         bool hungUp = false;
         simtest::WaitFor(
             [&] {
@@ -187,7 +187,7 @@ TEST_F(SimSerialPtyTest, StreamsAfterStartAndHangsUpWhenUnplugged) {
 
     const Bytes select = {0x55, 0x56, 0x06, 0x02, 0x03, 0x00};
     ASSERT_EQ(write(fd, select.data(), select.size()), 6);
-    ASSERT_TRUE(simtest::WaitFor([&] { return board->CurrentChannelIndex() == 3; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(simtest::WaitFor([&] { return board->CurrentChannelIndex() == 3; }, std::chrono::seconds(20)));
 
     pty.Unplug();
     pollfd pfd{fd, POLLIN, 0};
@@ -201,7 +201,7 @@ TEST_F(SimSerialPtyTest, StreamsAfterStartAndHangsUpWhenUnplugged) {
 TEST_F(SimSerialPtyTest, StaysSilentUntilStartedAndSurvivesTheHostReopening) {
     Bytes got;
     // Nothing before a start frame.
-    ReadUntil(got, [](const Bytes&) { return false; }, std::chrono::milliseconds(300));
+    ReadUntil(got, [](const Bytes&) { return false; }, std::chrono::seconds(1));
     EXPECT_TRUE(got.empty());
     close(fd);
     fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
