@@ -111,6 +111,7 @@ SimKeyState SimBoard::KeyStateLocked(int channel, uint64_t timeMs) const {
     key.channelCount = m_channelCount;
     key.threshold = m_block[2 * channel + 1];
     key.held = m_heldFrom[channel] && timeMs >= *m_heldFrom[channel];
+    if (key.held) key.heldForMs = timeMs - *m_heldFrom[channel];
     key.ownTouches = m_ownTouches;
     return key;
 }

@@ -45,7 +45,10 @@ const SimChannelProfile& SimSignal::Profile(int channel) {
 
 int SimSignal::Level(int channel, uint64_t timeMs, const SimKeyState& key) const {
     const SimChannelProfile& profile = Profile(channel);
-    if (key.held) return profile.baseline + profile.fingerRise;
+    if (key.held) {
+        const uint64_t ramp = std::min(key.heldForMs, kRampMs);
+        return profile.baseline + profile.fingerRise * static_cast<int>(ramp) / static_cast<int>(kRampMs);
+    }
     if (!key.ownTouches) return profile.baseline;
     return OwnTouchLevel(channel, timeMs, key);
 }

@@ -9,6 +9,7 @@ struct SimKeyState {
     int channelCount = 0;
     int threshold = 0;
     bool held = false;        // a finger rests on the key (pressed on demand)
+    uint64_t heldForMs = 0;   // since the finger came down: the level ramps up as on a real pad
     bool ownTouches = true;   // the board's own touches come and go
 };
 

@@ -45,6 +45,7 @@ std::vector<Field> Fields(int channel, const SignalStats& stats)
         {"samples", std::to_string(stats.samples)},
         {"idle_samples", std::to_string(stats.idleSamples)},
         {"touched_samples", std::to_string(stats.touchedSamples)},
+        {"ramp_samples", std::to_string(stats.rampSamples)},
         {"baseline", Shown(stats.baseline)},
         {"noise_pp", Shown(stats.noisePp)},
         {"noise_rms", Shown(stats.noiseRms)},

@@ -1,12 +1,14 @@
 // Tuning by measurement in the window: the live readout under the chart and the guided tuning.
 #include "MainFrame.h"
 
+#include "StatusColours.h"
 #include "UiText.h"
 #include "ui/tuning/TuningGuideDialog.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -62,7 +64,16 @@ void MainFrame::UpdateSignalReadout()
     const auto parts = m_signalReadout.TakeIfDue(SignalReadout::Clock::now());
     if (!parts)
         return;
-    m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR %s"),
+    m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR "),
                                                    wxString::FromUTF8(parts->baseline), wxString::FromUTF8(parts->noise),
-                                                   wxString::FromUTF8(parts->delta), wxString::FromUTF8(parts->snr)));
+                                                   wxString::FromUTF8(parts->delta)));
+    // The ratio in the colour of its verdict; a press that is over is marked as such.
+    wxString snr = wxString::FromUTF8(parts->snr);
+    if (parts->lastPress)
+        snr += Tr(" (上次按下)");
+    m_staticTextReadoutSnr->SetLabel(snr);
+    m_staticTextReadoutSnr->SetForegroundColour(!parts->pass ? GetForegroundColour()
+                                                : *parts->pass ? kSnrPassColour : kSnrFailColour);
+    m_staticTextReadoutSnr->Refresh();
+    m_staticTextReadout->GetContainingSizer()->Layout();
 }

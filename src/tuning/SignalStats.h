@@ -24,12 +24,16 @@ struct SignalSettings {
 constexpr int kMinSuggestedThreshold = 30;
 constexpr int kMaxSuggestedThreshold = 255;
 
-// Parts that the samples cannot give (no idle or no touched sample) are absent, never zero.
+// Parts that the samples cannot give (no idle or no touched sample) are absent, never zero. The
+// samples come in the order they were taken, so that the edges of a press can be found.
 struct SignalStats {
     size_t samples = 0;         // all samples given, spikes included
     size_t idleSamples = 0;     // counted idle samples
     size_t touchedSamples = 0;  // counted touched samples
     size_t spikes = 0;          // samples the spike filter would replace: not counted
+    // Samples on the ramp of a press or a release (the level between idle and touched around a mask
+    // edge, or an untouched sample far above the idle level): neither idle nor touched, not counted.
+    size_t rampSamples = 0;
 
     std::optional<double> baseline;   // median of the idle samples
     std::optional<int> noisePp;       // max - min of the idle samples

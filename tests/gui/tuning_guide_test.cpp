@@ -192,17 +192,28 @@ TYPED_TEST(TuningGuideTest, SkipMovesOnAndCancelLeavesTheTableAsItWas)
     }
 }
 
-TYPED_TEST(TuningGuideTest, ReadoutUnderTheChartFollowsTheStream)
+// The ratio's colour when it meets the pass mark.
+const wxColour kTestPassGreen(0, 128, 0);
+
+TYPED_TEST(TuningGuideTest, ReadoutUnderTheChartFollowsTheStreamAndKeepsTheLastPress)
 {
     this->StartSession();
     wxStaticText* readout = this->probe->readout();
+    wxStaticText* ratio = this->probe->readoutSnr();
     const auto shown = [&](const char* part) { return readout->GetLabel().Find(U8(part)) != wxNOT_FOUND; };
     // Channel 1 idle: baseline and noise, no touched samples for the rise.
-    ASSERT_TRUE(WaitFor([&] { return shown("基线 ") && !shown("基线 -") && shown("信号 -  SNR -"); }));
-    // Held long enough to fill part of the window with touched samples, the rise and ratio appear.
+    ASSERT_TRUE(WaitFor([&] { return shown("基线 ") && !shown("基线 -") && shown("信号 -  SNR") && ratio->GetLabel() == "-"; }));
+    // Held long enough to fill part of the window with touched samples, the rise and ratio appear,
+    // in the colour of a pass: the key rises 150 over a noise of 6.
     this->board->PressKey(0);
-    EXPECT_TRUE(WaitFor([&] { return !shown("信号 -") && !shown("SNR -"); }));
+    ASSERT_TRUE(WaitFor([&] { return !shown("信号 -") && ratio->GetLabel() != "-"; }));
+    EXPECT_EQ(ratio->GetForegroundColour(), kTestPassGreen);
+    EXPECT_EQ(ratio->GetLabel().Find(U8("上次按下")), wxNOT_FOUND);
+    // Released: once the press has left the window its figures stay, marked as the last press.
     this->board->ReleaseKey(0);
+    ASSERT_TRUE(WaitFor([&] { return ratio->GetLabel().EndsWith(U8(" (上次按下)")); }));
+    EXPECT_FALSE(shown("信号 -"));
+    EXPECT_EQ(ratio->GetForegroundColour(), kTestPassGreen);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace clitest;
 namespace {
 
 const std::vector<std::string> kStatsKeys = {
-    "channel", "samples", "idle_samples", "touched_samples", "baseline", "noise_pp",
+    "channel", "samples", "idle_samples", "touched_samples", "ramp_samples", "baseline", "noise_pp",
     "noise_rms", "touch_level", "delta", "snr", "pass", "suggested_threshold",
 };
 
@@ -119,9 +119,12 @@ TEST_P(CliStatsTest, AKeyPressedPartOfTheRunGivesTheChannelsBaselineNoiseAndRise
     const double touched = stats.Number("touched_samples");
     EXPECT_GT(idle, 20);
     EXPECT_GT(touched, 20);
-    // Spikes are the only samples not counted.
-    EXPECT_GE(stats.Number("samples"), idle + touched);
-    EXPECT_LE(stats.Number("samples"), idle + touched + 5);
+    // Spikes and the samples on the press's ramps are the only ones not counted; the board's key
+    // ramps over 30 ms, up and down.
+    const double ramp = stats.Number("ramp_samples");
+    EXPECT_LE(ramp, 2 * 30 / 5 + 2);
+    EXPECT_GE(stats.Number("samples"), idle + touched + ramp);
+    EXPECT_LE(stats.Number("samples"), idle + touched + ramp + 5);
 
     const double noise = profile.noise;
     const double baseline = stats.Number("baseline");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,10 +21,18 @@ struct Burst {
     uint16_t mask;
 };
 
+// The four figures as shown.
+struct Shown {
+    std::string baseline;
+    std::string noise;
+    std::string delta;
+    std::string snr;
+};
+
 struct ReadoutCase {
     const char* name;
     std::vector<Burst> bursts;
-    ReadoutParts expected;
+    Shown expected;
 };
 
 void Feed(SignalReadout& readout, const Burst& burst)
@@ -76,6 +86,48 @@ TEST(SignalReadoutTest, HandsOutAtMostFiveMeasuresASecond)
     for (const auto& call : calls) {
         SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(call.at).count());
         EXPECT_EQ(readout.TakeIfDue(start + call.at).has_value(), call.due);
+    }
+}
+
+// A press seen through the window as it goes by: while the key is held longer than the window it is
+// measured against the idle level before it, and once it has left the window its signal and ratio
+// stay, marked as the last press, until the next press or a channel switch.
+TEST(SignalReadoutTest, KeepsTheLastPressUntilTheNextOne)
+{
+    struct Step {
+        const char* name;
+        Burst burst;
+        ReadoutParts expected;
+    };
+    const auto parts = [](const char* b, const char* n, const char* d, const char* r, bool last, std::optional<bool> pass) {
+        ReadoutParts p;
+        p.baseline = b;
+        p.noise = n;
+        p.delta = d;
+        p.snr = r;
+        p.lastPress = last;
+        p.pass = pass;
+        return p;
+    };
+    const Step steps[] = {
+        {"Idle", {2, 250, 20, 0}, parts("21", "2", "-", "-", false, std::nullopt)},
+        {"PressInTheWindow", {2, 100, 120, 0b10}, parts("21", "2", "100", "50.0", false, true)},
+        {"HeldLongerThanTheWindow", {2, 250, 120, 0b10}, parts("21", "2", "100", "50.0", false, true)},
+        {"ReleasedAndGoneFromTheWindow", {2, 250, 30, 0}, parts("31", "2", "100", "50.0", true, true)},
+        {"AWeakPress", {2, 50, 35, 0b10}, parts("31", "2", "5", "2.5", false, false)},
+        {"WeakPressGone", {2, 250, 30, 0}, parts("31", "2", "5", "2.5", true, false)},
+        {"ASwitchForgetsIt", {3, 250, 30, 0}, parts("31", "2", "-", "-", false, std::nullopt)},
+    };
+    SignalReadout readout;
+    Clock::time_point now(10s);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Feed(readout, step.burst);
+        now += 1s;
+        const auto taken = readout.TakeIfDue(now);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(*taken, step.expected) << taken->baseline << " " << taken->noise << " " << taken->delta << " "
+                                         << taken->snr << " last " << taken->lastPress;
     }
 }
 

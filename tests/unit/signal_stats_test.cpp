@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -125,6 +127,78 @@ TEST(SignalStatsTest, ExactOnIntegerSamplesAndKeepsTheBandEdges)
     EXPECT_EQ(stats.idleMax, 249);
     EXPECT_EQ(stats.touchLevel, 101.5);
     EXPECT_EQ(stats.delta, 94.0);
+}
+
+// A real key: the level ramps up and down over 20 samples, and the board sets its bit only once the
+// level is past half the rise. The ramps belong to neither state, so the key measures as clean as
+// its steady levels are; a light touch that never sets the bit is no idle noise either.
+struct RampedKey {
+    int baseline = 20;
+    int rise = 120;
+    int rampSamples = 20;
+    int presses = 3;
+    int lightTouchPeak = 0;  // a touch that stays below the board's threshold: 0 for none
+};
+
+std::vector<TouchSample> GenerateRamped(const RampedKey& key)
+{
+    // Noise of +-3 in a fixed order, on every sample, ramps included.
+    static const int kNoise[] = {0, 1, -1, 2, -2, 3, -3};
+    std::vector<TouchSample> samples;
+    const auto add = [&](double level) {
+        const int noise = kNoise[samples.size() % std::size(kNoise)];
+        samples.push_back({int16_t(std::lround(level) + noise), level > key.baseline + key.rise / 2.0});
+    };
+    const auto ramp = [&](int peak, bool up) {
+        for (int i = 1; i <= key.rampSamples; ++i) {
+            const double part = double(up ? i : key.rampSamples - i) / key.rampSamples;
+            add(key.baseline + (peak - key.baseline) * part);
+        }
+    };
+    for (int press = 0; press < key.presses; ++press) {
+        for (int i = 0; i < 100; ++i)
+            add(key.baseline);
+        ramp(key.baseline + key.rise, true);
+        for (int i = 0; i < 100; ++i)
+            add(key.baseline + key.rise);
+        ramp(key.baseline + key.rise, false);
+        if (key.lightTouchPeak > 0) {
+            for (int i = 0; i < 30; ++i)
+                add(key.baseline);
+            ramp(key.lightTouchPeak, true);
+            ramp(key.lightTouchPeak, false);
+        }
+    }
+    for (int i = 0; i < 100; ++i)
+        add(key.baseline);
+    return samples;
+}
+
+TEST(SignalStatsTest, PressAndReleaseRampsAreNeitherIdleNorTouched)
+{
+    const struct {
+        const char* name;
+        RampedKey key;
+    } cases[] = {
+        {"Ramped", {}},
+        {"SteepRamps", {20, 120, 2}},
+        {"RampedWithLightTouches", {20, 120, 20, 3, 70}},
+        {"LowRise", {40, 40, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignalStats stats = MeasureSignal(GenerateRamped(c.key));
+        ASSERT_TRUE(stats.baseline && stats.noisePp && stats.noiseRms && stats.touchLevel && stats.snr)
+            << stats.idleSamples << " idle, " << stats.touchedSamples << " touched, " << stats.rampSamples << " ramp";
+        EXPECT_NEAR(*stats.baseline, c.key.baseline, 1.0);
+        EXPECT_NEAR(*stats.noisePp, 6, 1);
+        EXPECT_NEAR(*stats.noiseRms, 2.0, 0.4);
+        EXPECT_NEAR(*stats.touchLevel, c.key.baseline + c.key.rise, 2.0);
+        EXPECT_NEAR(*stats.delta, c.key.rise, 3.0);
+        EXPECT_NEAR(*stats.snr, c.key.rise / 6.0, c.key.rise / 6.0 * 0.2);
+        EXPECT_TRUE(*stats.pass);
+        EXPECT_GT(stats.rampSamples, 0u);
+    }
 }
 
 TEST(SignalStatsTest, NothingToMeasureLeavesEveryPartAbsent)

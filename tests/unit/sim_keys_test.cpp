@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -43,8 +45,11 @@ TEST(SimKeys, EachChannelHasItsOwnBaselineAndNoiseAndOneFailsTheSnrMark)
         ASSERT_TRUE(board->ReleaseKey(ch));
 
         const SignalStats stats = MeasureSignal(samples);
-        EXPECT_EQ(stats.idleSamples, 4000u);
-        EXPECT_EQ(stats.touchedSamples, 2000u);
+        // The press ramps up over its first 30 ms: some of those samples are neither state.
+        EXPECT_EQ(stats.idleSamples + stats.touchedSamples + stats.rampSamples, 6000u);
+        EXPECT_LE(stats.rampSamples, 30u);
+        EXPECT_GE(stats.idleSamples, 4000u);
+        EXPECT_GE(stats.touchedSamples, 1970u);
         // Thousands of samples reach both edges of the noise band.
         EXPECT_EQ(stats.noisePp, 2 * profile.noise);
         EXPECT_EQ(stats.idleMax, profile.baseline + profile.noise);
@@ -63,9 +68,12 @@ TEST(SimKeys, AHeldKeyLiftsItsChannelFromItsMomentUntilReleased)
     const SimChannelProfile& profile = SimSignal::Profile(1);
     ASSERT_TRUE(board->PressKey(1, 500));
     for (uint64_t t = 0; t < 1000; ++t) {
-        const bool held = t >= 500;
-        const int centre = profile.baseline + (held ? profile.fingerRise : 0);
-        ASSERT_EQ(board->TouchMaskAt(t), held ? 0b10 : 0) << t;
+        // The level ramps up over 30 ms from the press, as a finger's does on a real pad.
+        const int rise = t < 500 ? 0 : profile.fingerRise * static_cast<int>(std::min<uint64_t>(t - 500, 30)) / 30;
+        const int centre = profile.baseline + rise;
+        if (t < 500 || t >= 530) {
+            ASSERT_EQ(board->TouchMaskAt(t), t >= 500 ? 0b10 : 0) << t;
+        }
         ASSERT_NEAR(board->SampleAt(1, t), centre, profile.noise) << t;
         // The other channels stay idle.
         ASSERT_NEAR(board->SampleAt(0, t), SimSignal::Profile(0).baseline, SimSignal::Profile(0).noise) << t;

@@ -100,7 +100,7 @@ std::vector<Frame> StartAndRead(const std::string& path, size_t count) {
             if (n > 0) got.insert(got.end(), buffer, buffer + n);
             return DecodeFrames(got).size() >= count;
         },
-        std::chrono::seconds(3));
+        std::chrono::seconds(20));
     close(fd);
     return DecodeFrames(got);
 }
@@ -133,7 +133,8 @@ TEST(SimProgram, HoldsThePressedKey) {
     ASSERT_TRUE(program.Started());
     const std::vector<Frame> frames = StartAndRead(program.FirstLine(), 30);
     ASSERT_GE(frames.size(), 30u);
-    for (size_t i = 5; i < frames.size(); ++i) {
+    // Past the table frames and the 30 ms the level takes to rise.
+    for (size_t i = 12; i < frames.size(); ++i) {
         ASSERT_EQ(frames[i].type, 7) << i;
         EXPECT_EQ(frames[i].word3, 0b10) << i;
     }

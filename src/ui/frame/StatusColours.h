@@ -11,5 +11,9 @@ inline const wxColour kChannelUsableTextColour(0, 0, 90);
 inline const wxColour kChannelDisabledColour(204, 204, 204);
 inline const wxColour kChannelTouchedColour(9, 145, 255);
 
+// The readout's signal-to-noise ratio, meeting its pass mark or not: dark enough to read on grey.
+inline const wxColour kSnrPassColour(0, 128, 0);
+inline const wxColour kSnrFailColour(200, 0, 0);
+
 // A green bar turns grey again after this many chart ticks.
 constexpr uint32_t kStatusHighlightTicks = 25;

@@ -284,8 +284,12 @@ wxSizer* MainFrameBase::BuildChannelDebug()
     chartRow->Add(m_mathPlot, 1, wxRIGHT | wxTOP | wxBOTTOM | wxEXPAND, kBorder);
 
     // The signal readout, the touch timeline and the paused chart's cursor readout stand under the plot.
+    wxBoxSizer* readoutRow = new wxBoxSizer(wxHORIZONTAL);
+    debugColumn->Add(readoutRow, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
     m_staticTextReadout = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);
-    debugColumn->Add(m_staticTextReadout, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+    readoutRow->Add(m_staticTextReadout, 0, wxALIGN_CENTER_VERTICAL, 0);
+    m_staticTextReadoutSnr = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);
+    readoutRow->Add(m_staticTextReadoutSnr, 0, wxALIGN_CENTER_VERTICAL, 0);
     m_panelTimeline = new TouchTimelinePanel(m_panelHome);
     debugColumn->Add(m_panelTimeline, 0, wxRIGHT | wxEXPAND, kBorder);
     m_staticTextCursor = new wxStaticText(m_panelHome, wxID_ANY, wxEmptyString);

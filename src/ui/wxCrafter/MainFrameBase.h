@@ -89,6 +89,7 @@ protected:
     wxSlider* m_sliderLevel;
     mpWindow* m_mathPlot;
     wxStaticText* m_staticTextReadout;
+    wxStaticText* m_staticTextReadoutSnr;
     wxButton* m_buttonAutoValue;
     wxButton* m_buttonPause;
     wxButton* m_buttonRecord;
