@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -95,8 +96,32 @@ std::string Describe(const CliOutcome& outcome)
     return "exit " + std::to_string(outcome.exitCode) + "\nstderr:\n" + outcome.err;
 }
 
+struct StreamRun {
+    CliOutcome outcome;
+    std::vector<SimSentSample> written;  // the samples of the file
+    std::vector<SimSentSample> sent;     // what the board sent meanwhile
+};
+
 class HidrawCliTest : public ::testing::Test {
 protected:
+    // `stream --usb` into a file with the board's log kept; meanwhile runs while the program does.
+    StreamRun Stream(SimBoard& board, const std::vector<std::string>& options,
+                     const std::function<void()>& meanwhile = nullptr)
+    {
+        const std::string csv = folder.Path("stream.csv");
+        std::vector<std::string> args{"stream", "--usb", "--csv", csv};
+        args.insert(args.end(), options.begin(), options.end());
+        board.SentLog().Begin();
+        CliProcess program(args);
+        if (meanwhile)
+            meanwhile();
+        StreamRun run{program.Finish(), {}, {}};
+        board.SentLog().End();
+        run.written = CsvSamples(clitest::ReadWholeFile(csv));
+        run.sent = board.SentLog().Samples();
+        return run;
+    }
+
     FakeHidrawBus bus{HidrawSocketFolder()};
     TempFolder folder;
 };
@@ -210,15 +235,12 @@ TEST_F(HidrawCliTest, StreamWritesExactlyTheSamplesTheBoardSent)
 {
     auto board = MakeBoard(kFirstTable, 3);
     bus.Add(kBridge, board);
-    board->SentLog().Begin();
 
-    const CliOutcome outcome = RunCli({"stream", "--usb", "--samples", "300", "--csv", folder.Path("s.csv")});
+    const StreamRun run = Stream(*board, {"--samples", "300"});
 
-    board->SentLog().End();
-    ASSERT_EQ(outcome.exitCode, 0) << Describe(outcome);
-    const std::vector<SimSentSample> written = CsvSamples(clitest::ReadWholeFile(folder.Path("s.csv")));
-    EXPECT_EQ(written.size(), 300u);
-    EXPECT_TRUE(written == board->SentLog().Samples()) << "the file holds other samples than the board sent";
+    ASSERT_EQ(run.outcome.exitCode, 0) << Describe(run.outcome);
+    EXPECT_EQ(run.written.size(), 300u);
+    EXPECT_TRUE(run.written == run.sent) << "the file holds other samples than the board sent";
 }
 
 // A reply 150 ms late, past the host's wait, is one missed poll: the stream goes on, and what it
@@ -229,15 +251,12 @@ TEST_F(HidrawCliTest, StreamGoesOnPastALateReplyEveryHundredthPoll)
     HidrawDeviceBehaviour late;
     late.lateEvery = 100;
     bus.Add(kBridge, board, late);
-    board->SentLog().Begin();
 
-    const CliOutcome outcome = RunCli({"stream", "--usb", "--samples", "300", "--csv", folder.Path("l.csv")});
+    const StreamRun run = Stream(*board, {"--samples", "300"});
 
-    board->SentLog().End();
-    EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
-    const std::vector<SimSentSample> written = CsvSamples(clitest::ReadWholeFile(folder.Path("l.csv")));
-    EXPECT_EQ(written.size(), 300u);
-    EXPECT_TRUE(InOrderWithin(written, board->SentLog().Samples()));
+    EXPECT_EQ(run.outcome.exitCode, 0) << Describe(run.outcome);
+    EXPECT_EQ(run.written.size(), 300u);
+    EXPECT_TRUE(InOrderWithin(run.written, run.sent)) << "the file holds samples the board never sent";
 }
 
 // The bridge goes away at its 51st sample read (unanswered) and comes back under another hidraw
@@ -249,21 +268,18 @@ TEST_F(HidrawCliTest, StreamWithReconnectFollowsThePulledBridgeToItsNewNode)
     pulled.pullAtSampleRead = 51;
     const int bridge = bus.Add(kBridge, board, pulled);
     const std::string firstNode = bus.NodePath(bridge);
-    board->SentLog().Begin();
 
-    CliProcess stream({"stream", "--usb", "--reconnect", "--samples", "200", "--csv", folder.Path("r.csv")});
-    ASSERT_TRUE(bus.WaitUntilPulled(bridge, std::chrono::seconds(30)));
-    bus.Plug(bridge);
-    const CliOutcome outcome = stream.Finish();
+    const StreamRun run = Stream(*board, {"--reconnect", "--samples", "200"}, [&] {
+        EXPECT_TRUE(bus.WaitUntilPulled(bridge, std::chrono::seconds(30)));
+        bus.Plug(bridge);
+    });
 
-    board->SentLog().End();
     EXPECT_NE(bus.NodePath(bridge), firstNode);
-    ASSERT_EQ(outcome.exitCode, 0) << Describe(outcome);
-    EXPECT_NE(outcome.err.find("lost"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("back"), std::string::npos) << outcome.err;
-    const std::vector<SimSentSample> written = CsvSamples(clitest::ReadWholeFile(folder.Path("r.csv")));
-    EXPECT_EQ(written.size(), 200u);
-    EXPECT_TRUE(written == board->SentLog().Samples()) << "the file holds other samples than the board sent";
+    ASSERT_EQ(run.outcome.exitCode, 0) << Describe(run.outcome);
+    EXPECT_NE(run.outcome.err.find("lost"), std::string::npos) << run.outcome.err;
+    EXPECT_NE(run.outcome.err.find("back"), std::string::npos) << run.outcome.err;
+    EXPECT_EQ(run.written.size(), 200u);
+    EXPECT_TRUE(run.written == run.sent) << "the file holds other samples than the board sent";
     EXPECT_GE(bus.Opens(bridge), 2) << "the bridge was never opened again";
 }
 
