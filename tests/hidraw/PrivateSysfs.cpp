@@ -5,6 +5,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,11 +26,17 @@ std::string EnterPrivateSysfs()
     // Nothing mounted from here on may reach the machine's own namespace.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return Failed("cannot make the mounts private");
-    for (const char* folder : {kFakeDevicesFolder, kFakeHidrawClassFolder}) {
-        if (access(folder, F_OK) != 0)
-            return Failed(std::string("no folder ") + folder + " to cover");
-        if (mount("touchtuner-fake-sysfs", folder, "tmpfs", 0, "mode=0755") != 0)
-            return Failed(std::string("cannot mount a tmpfs on ") + folder);
-    }
+    if (access(kFakeDevicesFolder, F_OK) != 0)
+        return Failed(std::string("no folder ") + kFakeDevicesFolder + " to cover");
+    if (mount("touchtuner-fake-sysfs", kFakeDevicesFolder, "tmpfs", 0, "mode=0755") != 0)
+        return Failed(std::string("cannot mount a tmpfs on ") + kFakeDevicesFolder);
+    // A kernel that has never loaded hidraw has no class folder to cover: the classes are covered
+    // instead (the tests need no other class) and the folder made.
+    const bool classListed = access(kFakeHidrawClassFolder, F_OK) == 0;
+    const char* covered = classListed ? kFakeHidrawClassFolder : "/sys/class";
+    if (mount("touchtuner-fake-sysfs", covered, "tmpfs", 0, "mode=0755") != 0)
+        return Failed(std::string("cannot mount a tmpfs on ") + covered);
+    if (!classListed && mkdir(kFakeHidrawClassFolder, 0755) != 0)
+        return Failed(std::string("cannot make ") + kFakeHidrawClassFolder);
     return {};
 }
