@@ -1,0 +1,62 @@
+// One window session on the USB link, the window unchanged: its hidapi backend finds the bridge
+// through libudev among devices of the same vendor, and the samples it charts are the board's.
+#include "FakeHidrawBus.h"
+#include "HidrawTestSetup.h"
+
+#include "BoardTestSupport.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Every sample the window's feed carries, in the board's terms (0-based channel).
+class SampleCollector : public SampleConsumer {
+public:
+    void OnSample(const SampleRecord& record) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_samples.push_back({record.channel - 1, record.sample, record.touchMask});
+    }
+    std::vector<SimSentSample> Samples() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_samples;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<SimSentSample> m_samples;
+};
+
+using HidrawWindowTest = BoardTest;
+
+TEST_F(HidrawWindowTest, UsbSessionChartsTheSamplesTheBridgeSent)
+{
+    FakeHidrawBus bus(HidrawSocketFolder());
+    const int other = bus.Add({0x0483, 0x1234, "OTHER01", "Touch", "Keypad"}, nullptr);
+    bus.Add({0x0483, 0xE75E, "SIM0001", "Touch", "Bridge"}, board);
+    SampleCollector collector;
+    probe->sampleFeed().Subscribe(collector);
+    board->SentLog().Begin();
+
+    PressStart();
+    ASSERT_TRUE(probe->hidSessionActive()) << StatusText().utf8_string();
+    EXPECT_EQ(StatusText(), U8(">>> 连接成功，开始触摸调试."));
+    EXPECT_TRUE(WaitFor([&] { return collector.Samples().size() >= 50; }, std::chrono::seconds(30)));
+    PressStart();
+
+    probe->sampleFeed().Unsubscribe(collector);
+    board->SentLog().End();
+    EXPECT_FALSE(probe->hidSessionActive());
+    EXPECT_FALSE(board->InDebugMode());
+    const std::vector<SimSentSample> charted = collector.Samples();
+    const std::vector<SimSentSample> sent = board->SentLog().Samples();
+    ASSERT_GE(charted.size(), 50u);
+    ASSERT_GE(sent.size(), charted.size());
+    EXPECT_TRUE(std::equal(charted.begin(), charted.end(), sent.begin()))
+        << "the window got other samples than the bridge sent";
+    EXPECT_EQ(bus.Opens(other), 0);
+}
+
+} // namespace
