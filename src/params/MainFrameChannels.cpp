@@ -75,7 +75,7 @@ void MainFrame::OnThresholdText(int row)
     box->SetForegroundColour(inRange ? *wxBLACK : outOfRange);
     box->Refresh();
     m_threshold[row] = value;
-    DrawThresholdLine(value);
+    MoveLineIfCharted(row);
 }
 
 void MainFrame::OnThresholdEnter(int row)
@@ -90,7 +90,15 @@ void MainFrame::OnThresholdEnter(int row)
         box->SetValue(wxString::Format("%d", value));
     }
     m_threshold[row] = value;
-    DrawThresholdLine(value);
+    MoveLineIfCharted(row);
+}
+
+void MainFrame::MoveLineIfCharted(int row)
+{
+    // The line belongs to the charted channel: another row's edit, a settings frame for it or an
+    // adopted value leaves the line where it is.
+    if (row == m_currentChannel - 1)
+        DrawThresholdLine(m_threshold[row]);
 }
 
 void MainFrame::DrawThresholdLine(int32_t value)

@@ -74,6 +74,8 @@ TEST_F(ChannelRowsTest, LiveEditPaintsTheRangeStoresWhatWasTypedAndMovesTheLine)
         {9, "1 2", kOutOfRangeLastRow, 0},
     };
     MainFrameProbe p = Probe();
+    // The line belongs to the charted channel (row 1): other rows' edits leave it where it is.
+    LayerShape line = ShapeOf(p.thresholdLayer());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row + 1 << " \"" << c.text << "\"");
         wxTextCtrl* box = p.rowBox(c.row);
@@ -82,7 +84,9 @@ TEST_F(ChannelRowsTest, LiveEditPaintsTheRangeStoresWhatWasTypedAndMovesTheLine)
         EXPECT_EQ(box->GetForegroundColour(), c.colour);
         EXPECT_EQ(p.threshold()[c.row], c.entry);
         EXPECT_EQ(box->GetValue(), c.text) << "the text stays as typed";
-        EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(c.entry, kLastX));
+        if (c.row == 0)
+            line = ThresholdLineAt(c.entry, kLastX);
+        EXPECT_EQ(ShapeOf(p.thresholdLayer()), line);
     }
     EXPECT_EQ(p.shownThreshold(), 0) << "a live edit does not ask the chart tick for a redraw";
 }
@@ -110,6 +114,7 @@ TEST_F(ChannelRowsTest, EnterClampsToTheNearerBoundAndLeavesInRangeTextAsTyped)
         {5, "", false, "30", 30, kUntouched},
     };
     MainFrameProbe p = Probe();
+    LayerShape line = ShapeOf(p.thresholdLayer());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row + 1 << " \"" << c.typed << "\"");
         p.thresholdEditsLive() = c.live;
@@ -120,7 +125,10 @@ TEST_F(ChannelRowsTest, EnterClampsToTheNearerBoundAndLeavesInRangeTextAsTyped)
         EXPECT_EQ(box->GetValue(), c.text);
         EXPECT_EQ(p.threshold()[c.row], c.entry);
         EXPECT_EQ(box->GetForegroundColour(), c.colour);
-        EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(c.entry, kLastX));
+        // Only the charted channel's row (row 1) moves the line.
+        if (c.row == 0)
+            line = ThresholdLineAt(c.entry, kLastX);
+        EXPECT_EQ(ShapeOf(p.thresholdLayer()), line);
     }
 }
 
@@ -179,7 +187,7 @@ TEST_F(ChannelRowsTest, FillingTheRowsShowsTheTableAndTypingAfterwardsIsStored)
     }
 }
 
-TEST_F(ChannelRowsTest, ASecondFillWhileLiveRecoloursEveryRowAndLeavesTheLineAtTheLastRow)
+TEST_F(ChannelRowsTest, ASecondFillWhileLiveRecoloursEveryRowAndPutsTheLineAtTheChartedChannel)
 {
     MainFrameProbe p = Probe();
     p.channelCount() = 3;
@@ -196,7 +204,7 @@ TEST_F(ChannelRowsTest, ASecondFillWhileLiveRecoloursEveryRowAndLeavesTheLineAtT
     EXPECT_EQ(p.threshold()[0], 40);
     EXPECT_EQ(p.threshold()[1], 300);
     EXPECT_EQ(p.threshold()[2], 70);
-    EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(70, kLastX));
+    EXPECT_EQ(ShapeOf(p.thresholdLayer()), ThresholdLineAt(40, kLastX)) << "channel 1 is charted, not the last row";
 }
 
 TEST_F(FrameTest, MappingsShowInTheChoicesAndAChoiceIsStoredAtOnce)

@@ -105,6 +105,24 @@ TEST_F(SerialSelectionTest, ChannelThreeReachesTheBoardAndTheLineMovesToItsThres
     EXPECT_TRUE(WaitFor([&] { return probe->currentChannel() == 3; }));
 }
 
+// The table arrives row by row after a serial start; the line shows the charted channel's threshold,
+// not the last row's.
+TEST_F(SerialSelectionTest, TheLineShowsTheChartedChannelOnceTheWholeTableHasArrived)
+{
+    SetBoardTable(kFourChannels);
+    PressStart();
+    ASSERT_TRUE(WaitFor([&] {
+        return probe->channelCount() == 4 && probe->threshold()[3] == 90 && probe->sampleWindow().PointCount(0) >= 2;
+    }));
+    ASSERT_EQ(probe->currentChannel(), 1);
+    EXPECT_TRUE(WaitFor([&] { return probe->thresholdLayer()->GetName() == U8("触发阈值60"); }));
+    // Another row's edit leaves it there; the charted row's own edit moves it at once.
+    probe->rowBox(3)->SetValue("95");
+    ExpectLineAt(*probe, 60);
+    probe->rowBox(0)->SetValue("65");
+    ExpectLineAt(*probe, 65);
+}
+
 struct AutoCase {
     const char* name;
     std::vector<double> samples; // in the chart's window

@@ -63,6 +63,8 @@ public:
     void RefreshChart();
 
     // Channel table and rows.
+    // Moves the threshold line to the row's value when the row is the charted channel.
+    void MoveLineIfCharted(int row);
     void DrawThresholdLine(int32_t value);
     void ShowChannelSettings();
     void SetChannelRowsEnabled(int count, bool enable);
