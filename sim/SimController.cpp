@@ -38,7 +38,10 @@ void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
         break;
     case kSetParameter:
         if (address != SimBoard::kParameterAddress || payload == nullptr) break;
-        for (size_t i = 0; i < length / 2 && i < static_cast<size_t>(SimBoard::kMaxChannels); ++i) {
+        // The firmware takes a pair for every channel it has, as far as the payload reaches, and
+        // does not look at the command's length: a shorter block leaves the rest of its channels
+        // to whatever follows in the report.
+        for (size_t i = 0; i < length / 2 && i < static_cast<size_t>(m_board->ChannelCount()); ++i) {
             m_board->SetParameters(static_cast<int>(i), payload[2 * i], payload[2 * i + 1]);
         }
         break;

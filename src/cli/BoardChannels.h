@@ -1,5 +1,6 @@
 #pragma once
 // What the commands do with the channel count a board reports, on either link.
+#include "cli/Board.h"
 #include "cli/Reporter.h"
 
 #include <cstdint>
@@ -10,3 +11,7 @@ int8_t ChannelsInTable(int reported);
 void WarnIfCapped(int reported, Reporter& reporter);
 // Ok, or a usage error when the table has channels the board lacks (nothing is written then).
 ExitCode CheckTableFitsBoard(int tableCount, int boardCount, Reporter& reporter);
+// What apply writes: the board's whole table (as read from it) with the given channels over it, so
+// the channels not given keep their values. A usage error when the table has channels the board
+// lacks; a device error when a channel not given holds a value the board may not be sent back.
+ExitCode WholeBoardTable(const BoardTable& given, const BoardTable& board, Reporter& reporter, BoardTable& whole);

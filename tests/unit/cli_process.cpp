@@ -122,6 +122,28 @@ std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline
     return bytes;
 }
 
+std::string CliProcess::ReadThenClose(const std::function<bool(const std::string&)>& enough,
+                                      std::chrono::milliseconds timeout)
+{
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buffer[4096];
+    while (m_pipe >= 0 && !enough(bytes)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{m_pipe, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = read(m_pipe, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (m_pipe >= 0)
+        close(m_pipe);
+    m_pipe = -1;
+    return bytes;
+}
+
 std::string CliProcess::OutSoFar() const
 {
     return ReadWholeFile(m_folder.Path("out"));

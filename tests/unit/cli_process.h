@@ -47,6 +47,10 @@ public:
     CliProcess& operator=(const CliProcess&) = delete;
 
     std::string OutSoFar() const;
+    // Pipe mode: reads the child's output until enough(bytes so far) holds or the time is up, then
+    // closes the read end, as a reader such as head does. Returns the bytes read.
+    std::string ReadThenClose(const std::function<bool(const std::string&)>& enough,
+                              std::chrono::milliseconds timeout);
     void Signal(int signal);
     // Waits for the exit (draining the pipe); a child still running after the timeout is killed.
     CliOutcome Finish(std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -103,8 +103,15 @@ TEST_F(CliReconnectTest, TheTimeLimitEndsAStreamStillWaitingWithTheSamplesKept)
 {
     const std::string log = folder.Path("log.csv");
     CliProcess stream({"stream", "--serial", plug.LinkPath(), "--reconnect", "--seconds", "1.5", "--csv", log});
-    ASSERT_TRUE(WaitFor([&] { return board->InDebugMode(); }, 10s));
-    std::this_thread::sleep_for(300ms);
+    // Pulled once samples are in the file (written beside its final name until the end).
+    const auto written = [&] {
+        for (const std::string& name : folder.Names()) {
+            if (name != "board" && name != "log.csv")
+                return RowsSoFar(folder.Path(name));
+        }
+        return size_t{0};
+    };
+    ASSERT_TRUE(WaitFor([&] { return written() > 1; }, 10s));
     plug.Pull();
 
     const CliOutcome outcome = stream.Finish(10s);
@@ -138,7 +145,7 @@ TEST(CliBridgeReconnectTest, TheStreamRidesOutAPulledBridgeOnlyWhenAsked)
 
     const CliOutcome ended = RunCli(pulled);
     EXPECT_EQ(ended.exitCode, 3) << ended.err;
-    EXPECT_NE(ended.err.find("the board stopped sending samples"), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find("the HID bridge was lost"), std::string::npos) << ended.err;
 }
 
 TEST(CliBridgeReconnectTest, APullTimetableThatDoesNotReadOrHasNoBridgeIsAUsageError)
