@@ -465,17 +465,23 @@ TEST_F(CliBoardTest, StreamWaitingForTheTableHonoursCtrlC)
 }
 
 // An output that falls behind a flooding board: the samples written are kept and the exit code says
-// that some were dropped.
+// that some were dropped. The test is the slow consumer: it reads nothing until the board has sent
+// more samples than the pipe, the program's queue and the line together can hold.
 TEST_F(CliBoardTest, SlowOutputExitsFiveAndKeepsTheSamples)
 {
-    CliProcess stream({"stream", "--sim-serial", "--sim-fault", "flood", "--seconds", "1"}, OutputTo::Pipe);
-    // The test is the slow consumer: nothing is read from the pipe while the board floods the line.
-    std::this_thread::sleep_for(1500ms);
-    const CliOutcome outcome = stream.Finish();
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    target.board->Faults().Set(SimFault::Flood, true);
+    target.board->SentLog().Begin();
+    CliProcess stream({"stream", "--serial", target.path, "--samples", "60000"}, OutputTo::Pipe);
+    // A 64 KiB pipe of rows of 8 bytes or more, a queue of 8192 and a 64 KiB line of 10-byte frames
+    // hold fewer than 25000 samples: past 40000 sent, thousands must have been dropped.
+    ASSERT_TRUE(WaitFor([&] { return target.board->SentLog().Samples().size() > 40000; }, 60s));
+    const CliOutcome outcome = stream.Finish(60s);
     EXPECT_EQ(outcome.exitCode, 5) << outcome.err;
     EXPECT_NE(outcome.err.find("samples dropped: the output was too slow"), std::string::npos) << outcome.err;
     EXPECT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
-    EXPECT_FALSE(ParseCsv(outcome.out).empty());
+    EXPECT_EQ(ParseCsv(outcome.out).size(), 60000u);
 }
 
 TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)
