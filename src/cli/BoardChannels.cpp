@@ -28,8 +28,13 @@ ExitCode CheckTableFitsBoard(int tableCount, int boardCount, Reporter& reporter)
                                               "; the board has " + std::to_string(boardCount));
 }
 
-ExitCode WholeBoardTable(const BoardTable& given, const BoardTable& board, Reporter& reporter, BoardTable& whole)
+ExitCode WholeBoardTable(const BoardTable& given, const std::function<ExitCode(BoardTable&)>& readBoard,
+                         Reporter& reporter, BoardTable& whole)
 {
+    BoardTable board;
+    const ExitCode read = readBoard(board);
+    if (read != ExitCode::Ok)
+        return read;
     const ExitCode fits = CheckTableFitsBoard(given.count, board.count, reporter);
     if (fits != ExitCode::Ok)
         return fits;

@@ -89,12 +89,9 @@ ExitCode HidBoard::ApplyTable(const BoardTable& table)
 
 ExitCode HidBoard::ApplyInSession(const BoardTable& table)
 {
-    BoardTable board;
-    const ExitCode read = ReadInSession(board);
-    if (read != ExitCode::Ok)
-        return read;
     BoardTable whole;
-    const ExitCode merged = WholeBoardTable(table, board, m_reporter, whole);
+    const ExitCode merged =
+        WholeBoardTable(table, [this](BoardTable& board) { return ReadInSession(board); }, m_reporter, whole);
     if (merged != ExitCode::Ok)
         return merged;
     if (!m_link.WriteTable(whole, nullptr))

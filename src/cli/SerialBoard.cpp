@@ -173,15 +173,12 @@ ExitCode SerialBoard::ReadTable(BoardTable& table)
 
 ExitCode SerialBoard::ApplyTable(const BoardTable& table)
 {
-    // The board's whole table first, not only its count: settings frames still on their way would
-    // otherwise reach a verify read after the writes and pass for the new values.
-    BoardTable board;
-    const ExitCode read = ReadTable(board);
-    if (read != ExitCode::Ok)
-        return read;
-    // Every channel the board has is written, the ones not given with the values it holds.
+    // The board's whole table first, in a session of its own: settings frames still on their way
+    // would otherwise reach a verify read after the writes and pass for the new values. Every
+    // channel the board has is written, the ones not given with the values it holds.
     BoardTable whole;
-    const ExitCode merged = WholeBoardTable(table, board, m_reporter, whole);
+    const ExitCode merged =
+        WholeBoardTable(table, [this](BoardTable& board) { return ReadTable(board); }, m_reporter, whole);
     if (merged != ExitCode::Ok)
         return merged;
     // The board takes the first parameter frame only a while after the stop frame that ended the

@@ -103,11 +103,12 @@ CliProcess::~CliProcess()
     Finish(std::chrono::milliseconds(0));
 }
 
-std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline)
+std::string CliProcess::ReadPipe(const std::function<bool(const std::string&)>& enough,
+                                 std::chrono::steady_clock::time_point deadline)
 {
     std::string bytes;
     char buffer[65536];
-    for (;;) {
+    while (!enough(bytes)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{m_pipe, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
@@ -125,23 +126,7 @@ std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline
 std::string CliProcess::ReadThenClose(const std::function<bool(const std::string&)>& enough,
                                       std::chrono::milliseconds timeout)
 {
-    std::string bytes;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    char buffer[4096];
-    while (m_pipe >= 0 && !enough(bytes)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{m_pipe, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = read(m_pipe, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    if (m_pipe >= 0)
-        close(m_pipe);
-    m_pipe = -1;
-    return bytes;
+    return m_pipe >= 0 ? ReadPipe(enough, std::chrono::steady_clock::now() + timeout) : std::string();
 }
 
 std::string CliProcess::OutSoFar() const
@@ -162,7 +147,7 @@ CliOutcome CliProcess::Finish(std::chrono::milliseconds timeout)
         return outcome;
     const bool piped = m_pipe >= 0;
     if (piped)
-        outcome.out = DrainPipe(std::chrono::steady_clock::now() + timeout);
+        outcome.out = ReadPipe([](const std::string&) { return false; }, std::chrono::steady_clock::now() + timeout);
     int status = 0;
     const bool exited = WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeout);
     if (!exited) {

@@ -56,8 +56,10 @@ public:
     CliOutcome Finish(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
-    // The pipe's bytes until the child closes it or the deadline passes.
-    std::string DrainPipe(std::chrono::steady_clock::time_point deadline);
+    // The pipe's bytes until enough holds, the child closes it or the deadline passes; then closes
+    // the read end.
+    std::string ReadPipe(const std::function<bool(const std::string&)>& enough,
+                         std::chrono::steady_clock::time_point deadline);
 
     TempFolder m_folder;
     pid_t m_pid = -1;
