@@ -16,6 +16,12 @@ void PutBigEndian16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
     out[at + 1] = static_cast<uint8_t>(value & 0xFF);
 }
 
+// The channel count the board reports, and so the pairs of the block it keeps.
+uint8_t ReportedChannelCount(const SimBoard& board) {
+    return board.Faults().Has(SimFault::CountAbove10) ? kFaultChannelCount
+                                                      : static_cast<uint8_t>(board.ChannelCount());
+}
+
 }  // namespace
 
 void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
@@ -38,7 +44,10 @@ void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
         break;
     case kSetParameter:
         if (address != SimBoard::kParameterAddress || payload == nullptr) break;
-        for (size_t i = 0; i < length / 2 && i < static_cast<size_t>(SimBoard::kMaxChannels); ++i) {
+        // The firmware takes a pair for every channel it reports, as far as the payload and its
+        // block reach, and does not look at the command's length: a shorter block leaves the rest
+        // of its channels to whatever follows in the report.
+        for (size_t i = 0; i < length / 2 && i < ReportedChannelCount(*m_board); ++i) {
             m_board->SetParameters(static_cast<int>(i), payload[2 * i], payload[2 * i + 1]);
         }
         break;
@@ -60,8 +69,7 @@ bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint
         const bool wrong = faults.Has(SimFault::WrongSignature);
         const uint8_t head[4] = {
             wrong ? uint8_t{0} : kSignature1, wrong ? uint8_t{0} : kSignature2,
-            faults.Has(SimFault::CountAbove10) ? kFaultChannelCount
-                                               : static_cast<uint8_t>(m_board->ChannelCount()),
+            ReportedChannelCount(*m_board),
             static_cast<uint8_t>(m_board->CurrentChannelIndex())};
         std::copy_n(head, std::min(reply.size(), sizeof head), reply.begin());
         return true;

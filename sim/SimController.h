@@ -25,8 +25,8 @@ public:
 
     explicit SimController(std::shared_ptr<SimBoard> board) : m_board(std::move(board)) {}
 
-    // Carries out a host-to-device command with its payload (at most 64 bytes are looked at).
-    // Unknown opcodes are ignored.
+    // Carries out a host-to-device command with its payload (at most 64 bytes are looked at; the
+    // HID face hands over its whole data report). Unknown opcodes are ignored.
     void Execute(uint8_t opcode, uint16_t argument, uint32_t address, const uint8_t* payload,
                  size_t length);
     // The reply of a device-to-host command, length bytes (at most 64), sampled at timeMs. False for

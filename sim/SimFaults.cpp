@@ -56,3 +56,15 @@ void SimFaults::Set(SimFault fault, bool on) {
 }
 
 bool SimFaults::Has(SimFault fault) const { return (m_bits.load() & Bit(fault)) != 0; }
+
+void SimFaults::SetLateSampleReplies(uint32_t every, uint32_t delayMs) {
+    m_lateDelayMs = delayMs;
+    m_lateEvery = every;
+    m_sampleReplies = 0;
+}
+
+uint32_t SimFaults::NextSampleReplyDelay() {
+    const uint64_t reply = ++m_sampleReplies;
+    const uint32_t every = m_lateEvery;
+    return every > 0 && reply % every == 0 ? m_lateDelayMs.load() : 0;
+}

@@ -38,8 +38,17 @@ public:
     // Counts the unplug events, so a handle opened before an unplug stays dead after a re-plug.
     uint32_t PlugGeneration() const { return m_plugGeneration; }
 
+    // HID: every `every`-th sample reply (0: none) comes `delayMs` after its command, as a busy
+    // bridge now and then answers late. Starts the count afresh.
+    void SetLateSampleReplies(uint32_t every, uint32_t delayMs);
+    // Counts one sample reply and gives the delay it comes with (0: on time).
+    uint32_t NextSampleReplyDelay();
+
 private:
     std::atomic<uint32_t> m_bits{0};
     std::atomic<uint8_t> m_statusCode{5};
     std::atomic<uint32_t> m_plugGeneration{0};
+    std::atomic<uint32_t> m_lateEvery{0};
+    std::atomic<uint32_t> m_lateDelayMs{0};
+    std::atomic<uint64_t> m_sampleReplies{0};
 };

@@ -66,9 +66,10 @@ public:
         std::copy_n(report, std::min(size, kReportSize), buffer);
         if (m_awaitingData) {
             m_awaitingData = false;
-            const size_t n = std::min<size_t>(m_pending.length, SimController::kMaxPayload);
+            // The controller gets the whole data report: the command's length is not what bounds
+            // what it takes.
             m_context->controller.Execute(m_pending.opcode, m_pending.argument, m_pending.address,
-                                          buffer + 1, n);
+                                          buffer + 1, SimController::kMaxPayload);
             return static_cast<int>(size);
         }
         Command command;
@@ -133,7 +134,10 @@ private:
         }
         std::fill(std::begin(m_reply), std::end(m_reply), 0);
         std::copy(reply.begin(), reply.end(), m_reply);
-        m_replyDueMs = now + (faults.Has(SimFault::LateReply) ? SimHidBackend::kLateReplyMs : 0);
+        uint64_t delay =
+            command.opcode == SimController::kReadSample ? m_context->board->Faults().NextSampleReplyDelay() : 0;
+        if (faults.Has(SimFault::LateReply)) delay = std::max<uint64_t>(delay, SimHidBackend::kLateReplyMs);
+        m_replyDueMs = now + delay;
         m_hasReply = true;
     }
 

@@ -30,6 +30,12 @@ struct LinkOptions {
     bool ownTouches = true;
     // --sim-pull: the simulated bridge is pulled and plugged back on this timetable.
     std::optional<SimPull> pull;
+    // --sim-late-every / --sim-late-ms: every Nth sample reply of the simulated bridge comes late.
+    uint32_t lateEvery = 0;
+    uint32_t lateMs = 150;
+    // --sim-sent-log: where the samples the simulated board put on its wire are written at the end,
+    // so a script or a test can hold the output against them.
+    std::string sentLogPath;
 };
 
 // An output path of "-" names standard output.

@@ -10,14 +10,20 @@
 
 namespace {
 
-// CLI11's own range texts print the limits of a double; these say what to give instead.
+// CLI11's own range texts print the limits of a double; these say what to give instead. They carry
+// no description, so the help shows only the option's value name.
 CLI::Validator WholeNumber(uint64_t min, uint64_t max)
 {
-    return CLI::Validator([min, max](std::string& text) { return CheckWholeNumber(text, min, max); },
-                          "INT");
+    return CLI::Validator([min, max](std::string& text) { return CheckWholeNumber(text, min, max); }, "");
 }
 
-const CLI::Validator kSeconds(CheckSeconds, "SECONDS");
+const CLI::Validator kSeconds(CheckSeconds, "");
+
+// The simulated board's options are for trying the program and for tests: the help lists them
+// after the real links.
+const char* const kSimGroup = "Simulated board";
+// A reply later than this is no late reply but a silent board.
+constexpr uint64_t kMaxLateReplyMs = 60000;
 
 // Empty when the first word is an option or one of the app's commands.
 std::string CheckCommandName(CLI::App& app, int argc, char** argv)
@@ -46,6 +52,9 @@ struct LinkFlags {
     std::vector<std::string> presses;
     bool noTouches = false;
     std::string pull;
+    uint32_t lateEvery = 0;
+    uint32_t lateMs = 0;
+    std::string sentLog;
 };
 
 std::string FaultNames()
@@ -62,12 +71,16 @@ void AddSimOptions(CLI::App& command, LinkFlags& flags)
                                            "of two simulated bridges")
         ->expected(0, 1)
         ->allow_extra_args(false)
-        ->type_name("[SERIAL-OR-PATH]");
+        ->type_name("[SERIAL-OR-PATH]")
+        ->group(kSimGroup);
     command.add_flag("--sim-second-bridge", flags.secondSimBridge,
-                     "a second simulated bridge (serial SIM0002, path sim:bridge2) whose board has 6 channels");
+                     "a second simulated bridge (serial SIM0002, path sim:bridge2) whose board has 6 channels")
+        ->group(kSimGroup);
     command.add_option("--sim-fault", flags.faults, "switch on a fault of the simulated board (repeatable): " +
                                                         FaultNames())
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->type_name("NAME")
+        ->group(kSimGroup);
 }
 
 void AddLinkOptions(CLI::App& command, LinkFlags& flags)
@@ -77,30 +90,64 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
         ->expected(0, 1)
         ->allow_extra_args(false)
         ->type_name("[SERIAL-OR-PATH]");
-    command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)");
+    command.add_option("--serial", flags.serial, "the board on this serial port (/dev/ttyUSB0, COM3)")
+        ->type_name("NAME");
     command.add_option("--baud", flags.baud, "baud rate of the serial port (default 115200)")
-        ->check(WholeNumber(1, INT_MAX));
+        ->check(WholeNumber(1, INT_MAX))
+        ->type_name("N");
     AddSimOptions(command, flags);
     command.add_flag("--sim-serial", flags.simSerial,
-                     "the simulated board on a pseudo-terminal, opened as a serial port");
+                     "the simulated board on a pseudo-terminal, opened as a serial port")
+        ->group(kSimGroup);
     command.add_option("--sim-press", flags.presses,
                        "hold key K of the simulated board (1..10, the key of channel K) from the start, or "
                        "from MS milliseconds into its run (repeatable)")
         ->type_name("K[@MS]")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->group(kSimGroup);
     command.add_flag("--sim-no-touches", flags.noTouches,
-                     "the simulated board touches no key by itself; keys move only with --sim-press");
+                     "the simulated board touches no key by itself; keys move only with --sim-press")
+        ->group(kSimGroup);
     command.add_option("--sim-pull", flags.pull,
                        "with --sim: the simulated bridge is pulled AT milliseconds into the run and plugged "
                        "back FOR milliseconds later")
-        ->type_name("AT,FOR");
+        ->type_name("AT,FOR")
+        ->group(kSimGroup);
+    command.add_option("--sim-late-every", flags.lateEvery,
+                       "with --sim: every Nth sample reply of the simulated bridge comes late")
+        ->check(WholeNumber(1, UINT32_MAX))
+        ->type_name("N")
+        ->group(kSimGroup);
+    command.add_option("--sim-late-ms", flags.lateMs,
+                       "how late those replies come, in milliseconds (default 150; the host waits 100)")
+        ->check(WholeNumber(1, kMaxLateReplyMs))
+        ->type_name("MS")
+        ->group(kSimGroup);
+    command.add_option("--sim-sent-log", flags.sentLog,
+                       "at the end, write the samples the simulated board sent to FILE, one "
+                       "'channel,sample,touch_mask' line each")
+        ->type_name("FILE")
+        ->group(kSimGroup);
 }
 
 void AddTableOptions(CLI::App& command, CliOptions& options)
 {
-    command.add_option("--map", options.mapList, "mappings, one per channel: 0,1,2 (TK0..TK9)");
-    command.add_option("--threshold", options.thresholdList, "thresholds, one per channel: 50,60,70");
-    command.add_option("--table", options.tableFile, "table file, one 'mapping,threshold' line per channel");
+    command.add_option("--map", options.mapList, "mappings, one per channel: 0,1,2 (TK0..TK9)")->type_name("LIST");
+    command.add_option("--threshold", options.thresholdList, "thresholds, one per channel: 50,60,70")
+        ->type_name("LIST");
+    command.add_option("--table", options.tableFile, "table file, one 'mapping,threshold' line per channel")
+        ->type_name("FILE");
+}
+
+// The options of a stream's length, with stream's checks for both stream and stats.
+void AddStreamLength(CLI::App& command, CliOptions& options, const char* secondsText, const char* samplesText)
+{
+    CLI::Option* seconds =
+        command.add_option("--seconds", options.seconds, secondsText)->check(kSeconds)->type_name("SECONDS");
+    command.add_option("--samples", options.samples, samplesText)
+        ->check(WholeNumber(1, UINT64_MAX))
+        ->type_name("N")
+        ->excludes(seconds);
 }
 
 // Empty when the flags name at most one link; sets link.kind to the one named.
@@ -162,6 +209,20 @@ std::string ResolveLink(const LinkFlags& flags, LinkOptions& link)
     }
     if ((!link.presses.empty() || flags.noTouches) && link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
         return "--sim-press and --sim-no-touches go with --sim or --sim-serial";
+    if (!flags.sentLog.empty()) {
+        if (link.kind != LinkKind::Sim && link.kind != LinkKind::SimSerial)
+            return "--sim-sent-log goes with --sim or --sim-serial";
+        link.sentLogPath = flags.sentLog;
+    }
+    if (flags.lateMs > 0 && flags.lateEvery == 0)
+        return "--sim-late-ms goes with --sim-late-every";
+    if (flags.lateEvery > 0) {
+        if (link.kind != LinkKind::Sim)
+            return "--sim-late-every goes with --sim";
+        link.lateEvery = flags.lateEvery;
+        if (flags.lateMs > 0)
+            link.lateMs = flags.lateMs;
+    }
     return {};
 }
 
@@ -213,17 +274,19 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
                    "With --reconnect a lost port or bridge is waited for (the same USB serial number,\n"
                    "by-id name or device name; for the bridge the same serial number or path); the\n"
                    "time column shows the gap, no line marks it. Time and count limits go on meanwhile.\n"
-                   "Exit code 3 when no sample was received, 5 when samples had to be dropped\n"
-                   "because the output was too slow (the samples written are kept).");
+                   "A HID sample read that times out is read again; the link counts as lost when the\n"
+                   "bridge is gone or nothing has answered for 300 ms.\n"
+                   "Exit code 3 when no sample was received or the link failed (the samples received\n"
+                   "before the failure are kept and counted), 5 when samples had to be dropped because\n"
+                   "the output was too slow (the samples written are kept). A reader that closes the\n"
+                   "pipe (head) ends the stream with exit code 0.");
     AddLinkOptions(*stream, flags);
     stream->add_option("--channel", options.channel, "stream this channel (1..10) instead of the board's")
-        ->check(WholeNumber(1, kChannelRows));
-    CLI::Option* seconds =
-        stream->add_option("--seconds", options.seconds, "stop after this many seconds")->check(kSeconds);
-    stream->add_option("--samples", options.samples, "stop after this many samples")
-        ->check(WholeNumber(1, UINT64_MAX))
-        ->excludes(seconds);
-    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')");
+        ->check(WholeNumber(1, kChannelRows))
+        ->type_name("N");
+    AddStreamLength(*stream, options, "stop after this many seconds", "stop after this many samples");
+    stream->add_option("--csv", options.csvPath, "write the CSV to this file instead of standard output ('-')")
+        ->type_name("FILE");
     stream->add_flag("--reconnect", options.reconnect,
                      "when the link is lost, wait for the same board to return and go on with the CSV");
 
@@ -233,19 +296,18 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     stats->footer("Samples outside -249..249 are spikes and are not counted.");
     AddLinkOptions(*stats, flags);
     stats->add_option("--channel", options.channel, "measure this channel (1..10)")
-        ->check(CLI::Range(1, kChannelRows))
+        ->check(WholeNumber(1, kChannelRows))
+        ->type_name("N")
         ->required();
-    CLI::Option* statsSeconds = stats->add_option("--seconds", options.seconds, "measure for this many seconds")
-                                    ->check(CLI::PositiveNumber);
-    stats->add_option("--samples", options.samples, "measure this many samples")
-        ->check(CLI::PositiveNumber)
-        ->excludes(statsSeconds);
+    AddStreamLength(*stats, options, "measure for this many seconds", "measure this many samples");
     stats->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
     AddLinkOptions(*exporter, flags);
     AddTableOptions(*exporter, options);
-    exporter->add_option("-o,--output", options.outputPath, "header file to write ('-': standard output)")->required();
+    exporter->add_option("-o,--output", options.outputPath, "header file to write ('-': standard output)")
+        ->type_name("FILE")
+        ->required();
 
     const std::string unknown = CheckCommandName(app, argc, argv);
     if (!unknown.empty()) {

@@ -38,6 +38,9 @@ ExitCode RunStats(const CliOptions& options, Reporter& reporter)
     if (streamed != ExitCode::Ok)
         return streamed;
 
+    // A board that never answered is that, not a channel without idle samples.
+    if (collector.Samples().empty())
+        return reporter.Fail(ExitCode::Device, kNoSamplesText);
     const SignalStats stats = MeasureSignal(collector.Samples());
     const std::string channel = std::to_string(options.channel);
     if (stats.idleSamples == 0) {

@@ -36,8 +36,12 @@ ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTa
 
 ExitCode PrintText(const std::string& text, Reporter& reporter)
 {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        // A reader that closed the pipe took what it wanted.
+        if (errno == EPIPE)
+            return ExitCode::Ok;
         return reporter.Fail(ExitCode::File, std::string("cannot write standard output: ") + std::strerror(errno));
+    }
     return ExitCode::Ok;
 }
 
@@ -45,18 +49,18 @@ ExitCode RefuseUnusableTable(TableUse use, const BoardTable& table, ExitCode cod
 {
     const TableCheck check = CheckChannelTable(use, table.count, table.mapping, table.threshold);
     const int i = check.channel;
+    const std::string channel = "channel " + std::to_string(i + 1) + ": ";
     switch (check.fault) {
     case TableFault::None:
         return ExitCode::Ok;
     case TableFault::NoChannels:
         return reporter.Fail(code, "the table has no channels; a header needs at least one");
     case TableFault::Threshold:
-        return reporter.Fail(code, FormatThresholdRangeError(i + 1) + " (threshold " + std::to_string(table.threshold[i]) +
-                                       ", accepted " + std::to_string(kMinThreshold) + ".." +
-                                       std::to_string(kMaxThreshold) + ")");
+        return reporter.Fail(code, channel + "threshold " + std::to_string(table.threshold[i]) + " is outside " +
+                                       std::to_string(kMinThreshold) + ".." + std::to_string(kMaxThreshold));
     case TableFault::Mapping:
-        return reporter.Fail(code, FormatThresholdRangeError(i + 1) + " (mapping " + std::to_string(table.mapping[i]) +
-                                       ", accepted 0.." + std::to_string(kMaxChannelMapping) + ")");
+        return reporter.Fail(code, channel + "mapping " + std::to_string(table.mapping[i]) +
+                                       " is no TK channel (0.." + std::to_string(kMaxChannelMapping) + ")");
     }
     return ExitCode::Ok;
 }

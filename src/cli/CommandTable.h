@@ -8,8 +8,8 @@
 ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table);
 // Reads the table from the board the options name.
 ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTable& table);
-// Standard output; a failed write is a file error.
+// Standard output; a failed write is a file error, a reader that closed the pipe none.
 ExitCode PrintText(const std::string& text, Reporter& reporter);
-// Ok when the table may go to the board (Apply) or into the header (Export); otherwise the window's
-// range message, naming the channel and the value, is reported with the given code.
+// Ok when the table may go to the board (Apply) or into the header (Export); otherwise the value out
+// of range is reported, naming its channel, with the given code.
 ExitCode RefuseUnusableTable(TableUse use, const BoardTable& table, ExitCode code, Reporter& reporter);

@@ -14,11 +14,21 @@ public:
     // Null when the simulated board cannot be started (reported).
     static std::unique_ptr<Connection> Open(const LinkOptions& link, Reporter& reporter);
 
+    // Writes the simulated board's sent log where --sim-sent-log asked.
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
     Board& Target() { return *m_board; }
 
 private:
     Connection() = default;
+    // The board whose sent samples are kept for --sim-sent-log, from now on.
+    void KeepSentLog(std::shared_ptr<SimBoard> board, const std::string& path);
 
+    std::shared_ptr<SimBoard> m_loggedBoard;
+    std::string m_sentLogPath;
+    Reporter* m_reporter = nullptr;
     std::unique_ptr<SimSerialPty> m_pty;
     std::unique_ptr<SimPullSchedule> m_pull;
     std::unique_ptr<Board> m_board;  // after the pty: closed before the board's line goes

@@ -13,10 +13,18 @@ CsvOutput::~CsvOutput()
     }
 }
 
+std::string CsvOutput::Where() const
+{
+    return m_path.empty() ? std::string("standard output") : m_path;
+}
+
 bool CsvOutput::Failed()
 {
-    const std::string where = m_path.empty() ? std::string("standard output") : m_path;
-    m_reporter.Fail(ExitCode::File, "cannot write " + where + ": " + std::strerror(errno));
+    if (m_path.empty() && errno == EPIPE) {
+        m_readerGone = true;
+        return false;
+    }
+    m_reporter.Fail(ExitCode::File, "cannot write " + Where() + ": " + std::strerror(errno));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/BoardChannels.h"
 #include "cli/PrintableText.h"
 #include "cli/StreamProgress.h"
+#include "debug/LinkWatch.h"
 #include "debug/ReconnectWatch.h"
 #include "device/BridgeList.h"
 
@@ -88,20 +89,19 @@ ExitCode HidBoard::ApplyTable(const BoardTable& table)
 
 ExitCode HidBoard::ApplyInSession(const BoardTable& table)
 {
-    BoardTable board;
-    const ExitCode counted = ReadChannels(board);
-    if (counted != ExitCode::Ok)
-        return counted;
-    const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
-    if (fits != ExitCode::Ok)
-        return fits;
-    if (!m_link.WriteTable(table, nullptr))
+    BoardTable whole;
+    const ExitCode merged =
+        WholeBoardTable(table, [this](BoardTable& board) { return ReadInSession(board); }, m_reporter, whole);
+    if (merged != ExitCode::Ok)
+        return merged;
+    if (!m_link.WriteTable(whole, nullptr))
         return m_reporter.Fail(ExitCode::Device, "the board did not take the parameters");
     return ExitCode::Ok;
 }
 
 ExitCode HidBoard::Stream(const StreamRequest& request, SampleSink& sink)
 {
+    m_missedPolls = 0;
     const ExitCode entered = Enter();
     if (entered != ExitCode::Ok)
         return entered;
@@ -133,27 +133,52 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
         }
     }
     StreamProgress progress(request);
+    const ExitCode streamed = PollSamples(request, progress, bridge, sink);
+    if (m_missedPolls > 0) {
+        m_reporter.Warn(std::to_string(m_missedPolls) + " sample " + (m_missedPolls == 1 ? "read" : "reads") +
+                        " timed out and " + (m_missedPolls == 1 ? "was" : "were") + " read again");
+    }
+    return streamed;
+}
+
+ExitCode HidBoard::PollSamples(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& bridge,
+                               SampleSink& sink)
+{
+    // The window's rule: a time-out is polled again; the bridge gone, or nothing answered for a
+    // while, is a lost link.
+    LinkWatch watch;
+    uint64_t failing = 0;  // polls of the current run of failures
     for (;;) {
         std::this_thread::sleep_for(kPollPause);
         // A sample read after the time is up or the stop is not part of the stream.
         if (progress.Done())
             return ExitCode::Ok;
         const ReadResult polled = m_link.ReadSample();
-        if (polled != ReadResult::Data && request.reconnect) {
-            if (!AwaitReturn(request, progress, bridge))
-                return ExitCode::Ok;
+        const LinkWatch::Verdict verdict = watch.Record(polled, LinkWatch::Clock::now());
+        if (verdict == LinkWatch::Verdict::Alive) {
+            // The failures before this reply were ridden out.
+            m_missedPolls += failing;
+            failing = 0;
+            SampleRecord record = m_polled;
+            // The clock runs on through a reconnect: the gap shows in the time column.
+            record.timeMs = progress.ElapsedMs();
+            if (!sink.Put(record))
+                return ExitCode::File;
+            progress.Counted();
             continue;
         }
-        if (polled != ReadResult::Data) {
-            m_reporter.ReportFailure({FailedStep::ReadSample});
-            return m_reporter.Fail(ExitCode::Device, "the board stopped sending samples");
+        ++failing;
+        if (verdict != LinkWatch::Verdict::Lost)
+            continue;
+        failing = 0;
+        if (!request.reconnect) {
+            return m_reporter.Fail(ExitCode::Device, polled == ReadResult::Gone
+                                                         ? "the HID bridge was lost"
+                                                         : "the board stopped answering the sample reads");
         }
-        SampleRecord record = m_polled;
-        // The clock runs on through a reconnect: the gap shows in the time column.
-        record.timeMs = progress.ElapsedMs();
-        if (!sink.Put(record))
-            return ExitCode::File;
-        progress.Counted();
+        if (!AwaitReturn(request, progress, bridge))
+            return ExitCode::Ok;
+        watch = LinkWatch();
     }
 }
 

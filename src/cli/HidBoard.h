@@ -30,9 +30,13 @@ private:
     ExitCode ReadChannels(BoardTable& table);
     // The whole table, read as the window reads it.
     ExitCode ReadInSession(BoardTable& table);
-    // Refuses a table with more channels than the board reports before anything is written.
+    // Writes the board's whole block, read first, with the table's channels over it; refuses a table
+    // with more channels than the board reports before anything is written.
     ExitCode ApplyInSession(const BoardTable& table);
     ExitCode StreamInSession(const StreamRequest& request, SampleSink& sink);
+    // The poll loop of a stream, until progress is done or the link is lost for good.
+    ExitCode PollSamples(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& bridge,
+                         SampleSink& sink);
     // The bridge was lost mid-stream: waits for the same bridge to return and enters debug mode on
     // it again (quietly: a try that fails is no failure of the run). False when progress was done
     // first; the board is then away and is not told to leave.
@@ -40,6 +44,7 @@ private:
 
     std::string m_bridge;
     bool m_away = false;  // the stream ended while the bridge was lost
+    uint64_t m_missedPolls = 0;  // sample reads of the stream that timed out and were read again
     Reporter& m_reporter;
     SampleFeed m_feed;
     SampleRecord m_polled;

@@ -6,3 +6,6 @@
 
 // ExitCode::Ok when the stream ended as asked; otherwise the failure, already reported.
 ExitCode StreamFromLink(const CliOptions& options, Reporter& reporter, SampleSink& sink);
+
+// The failure of a stream that ended (by its time, count or a signal) without a sample.
+inline constexpr const char* kNoSamplesText = "no samples received";

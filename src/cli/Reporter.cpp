@@ -20,13 +20,28 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
+// The window's texts for the steps the program words differently: its range sentence is Chinese
+// and names 250 for 255, and it gives a failed sample read the channel-change text.
+std::string FailureText(const CommandFailure& failure)
+{
+    switch (failure.step) {
+    case FailedStep::ThresholdRange:
+        return "channel " + std::to_string(failure.channel) + ": threshold outside " + std::to_string(kMinThreshold) +
+               ".." + std::to_string(kMaxThreshold);
+    case FailedStep::ReadSample:
+        return "no reply to the sample read";
+    default:
+        return DescribeFailure(failure);
+    }
+}
+
 } // namespace
 
 void Reporter::ReportFailure(const CommandFailure& failure)
 {
     if (m_quiet)
         return;
-    m_detail = OneLine(DescribeFailure(failure));
+    m_detail = OneLine(FailureText(failure));
 }
 
 ExitCode Reporter::Fail(ExitCode code, const std::string& text)
@@ -41,6 +56,11 @@ ExitCode Reporter::Fail(ExitCode code, const std::string& text)
     }
     m_detail.clear();
     return code;
+}
+
+void Reporter::Note(const std::string& text)
+{
+    std::fprintf(m_err, "%s%s\n", kPrefix, text.c_str());
 }
 
 void Reporter::Warn(const std::string& text)

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one voice on standard error. A script reads one line per failure, so only the
-// first failure of a run is printed; what the controller said about it goes in brackets behind it.
+// first failure of a run is printed; what the controller said about it goes in brackets behind it,
+// in the program's own English words.
 #include "debug/TouchController.h"
 
 #include <cstdio>
@@ -19,12 +20,14 @@ class Reporter : public StatusSink {
 public:
     explicit Reporter(std::FILE* err) : m_err(err) {}
 
-    // The controller's failures, in its own words: kept as the detail of the next Fail.
+    // The controller's failures: kept, worded, as the detail of the next Fail.
     void ReportFailure(const CommandFailure& failure) override;
     // Prints "touchtuner-cli: text" unless a failure was printed already; returns code.
     ExitCode Fail(ExitCode code, const std::string& text);
     // A line that is not a failure; the same warning twice in a row is printed once.
     void Warn(const std::string& text);
+    // "touchtuner-cli: text": what became of a run's output after its failure.
+    void Note(const std::string& text);
 
 private:
     friend class QuietFailures;

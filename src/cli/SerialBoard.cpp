@@ -173,19 +173,18 @@ ExitCode SerialBoard::ReadTable(BoardTable& table)
 
 ExitCode SerialBoard::ApplyTable(const BoardTable& table)
 {
-    // The board's whole table first, not only its count: settings frames still on their way would
-    // otherwise reach a verify read after the writes and pass for the new values.
-    BoardTable board;
-    const ExitCode read = ReadTable(board);
-    if (read != ExitCode::Ok)
-        return read;
-    const ExitCode fits = CheckTableFitsBoard(table.count, board.count, m_reporter);
-    if (fits != ExitCode::Ok)
-        return fits;
+    // The board's whole table first, in a session of its own: settings frames still on their way
+    // would otherwise reach a verify read after the writes and pass for the new values. Every
+    // channel the board has is written, the ones not given with the values it holds.
+    BoardTable whole;
+    const ExitCode merged =
+        WholeBoardTable(table, [this](BoardTable& board) { return ReadTable(board); }, m_reporter, whole);
+    if (merged != ExitCode::Ok)
+        return merged;
     // The board takes the first parameter frame only a while after the stop frame that ended the
-    // read's session; the link pauses after each frame. The table was checked when it was read in.
+    // read's session; the link pauses after each frame.
     std::this_thread::sleep_for(SerialSessionLink::kParamFramePause);
-    return m_link.WriteTable(table, nullptr) ? ExitCode::Ok : PortLost();
+    return m_link.WriteTable(whole, nullptr) ? ExitCode::Ok : PortLost();
 }
 
 ExitCode SerialBoard::Stream(const StreamRequest& request, SampleSink& sink)

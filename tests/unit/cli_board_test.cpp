@@ -58,6 +58,7 @@ std::vector<CsvRow> ParseCsv(const std::string& text)
     return rows;
 }
 
+// Times are when samples arrived: a batch read at once may share one, so they only never go back.
 void ExpectStreamOfChannel(const std::vector<CsvRow>& rows, size_t count, int channel)
 {
     ASSERT_EQ(rows.size(), count);
@@ -67,19 +68,20 @@ void ExpectStreamOfChannel(const std::vector<CsvRow>& rows, size_t count, int ch
             EXPECT_GE(rows[i].timeMs, rows[i - 1].timeMs) << "row " << i;
         }
     }
-    EXPECT_GT(rows.back().timeMs, rows.front().timeMs);
 }
 
 struct LinkCase {
     const char* name;
     std::vector<std::string> link;
+    // The same board sending no sample at all (its table still comes).
+    std::vector<std::string> silent;
 };
 
 const LinkCase kLinks[] = {
-    {"hid", {"--sim"}},
-    {"serial", {"--sim-serial"}},
+    {"hid", {"--sim"}, {"--sim-late-every", "1"}},
+    {"serial", {"--sim-serial"}, {"--sim-fault", "no-reply"}},
     // The serial path must rebuild frames cut at chunk borders and skip stray bytes.
-    {"serial_garbled", {"--sim-serial", "--sim-fault", "garbage", "--sim-fault", "split"}},
+    {"serial_garbled", {"--sim-serial", "--sim-fault", "garbage", "--sim-fault", "split"}, {"--sim-fault", "no-reply"}},
 };
 
 class CliLinkTest : public CliBoardTest, public ::testing::WithParamInterface<LinkCase> {
@@ -213,14 +215,31 @@ TEST_P(CliLinkTest, BoardClaimingMoreThanTenChannelsGivesTenAndAWarning)
     EXPECT_EQ(apply.out.rfind("1 TK9 40\n2 TK8 41\n", 0), 0u) << apply.out;
 }
 
-// However short the time, a stream that got no sample is a failure and leaves no file.
+// A stream that ends by its time without a sample from a board that sends none is a failure and
+// leaves no file. (The time is below the 300 ms after which a silent HID board counts as lost.)
 TEST_P(CliLinkTest, StreamWithoutASampleExitsThree)
 {
     TempFolder folder;
-    const CliOutcome outcome = RunCli(Args({"stream"}, {"--seconds", "0.001", "--csv", folder.Path("log.csv")}));
+    std::vector<std::string> more = GetParam().silent;
+    for (const char* arg : {"--seconds", "0.2", "--csv"})
+        more.push_back(arg);
+    more.push_back(folder.Path("log.csv"));
+    const CliOutcome outcome = RunCli(Args({"stream"}, more));
     EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
     EXPECT_EQ(outcome.err, "touchtuner-cli: no samples received\n");
     EXPECT_TRUE(folder.Names().empty());
+}
+
+// A reader that has what it wanted (head) closes the pipe: the stream ends its session quietly.
+TEST_P(CliLinkTest, StreamIntoAClosedPipeEndsQuietly)
+{
+    CliProcess stream(Args({"stream"}), OutputTo::Pipe);
+    const std::string read =
+        stream.ReadThenClose([](const std::string& bytes) { return Lines(bytes).size() > 5; }, 10s);
+    ASSERT_GT(Lines(read).size(), 5u);
+    const CliOutcome outcome = stream.Finish();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
 }
 
 TEST_P(CliLinkTest, DashMeansStandardOutput)
@@ -235,6 +254,36 @@ TEST_P(CliLinkTest, DashMeansStandardOutput)
     const CliOutcome csv = RunCli(Args({"stream"}, {"--samples", "5", "--csv", "-"}));
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
     ExpectStreamOfChannel(ParseCsv(csv.out), 5, 1);
+}
+
+// A bridge whose every 100th sample reply comes 150 ms late, past the 100 ms the host waits: each
+// such read is read again, and the CSV holds exactly the samples the board sent.
+TEST_F(CliBoardTest, LateSampleRepliesDoNotEndTheStream)
+{
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "--reconnect" : "without --reconnect");
+        TempFolder folder;
+        std::vector<std::string> args = {"stream", "--sim", "--sim-late-every", "100", "--sim-late-ms", "150",
+                                          "--seconds", "3", "--csv", folder.Path("log.csv"),
+                                          "--sim-sent-log", folder.Path("sent.csv")};
+        if (reconnect)
+            args.push_back("--reconnect");
+        const CliOutcome outcome = RunCli(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err.find("lost"), std::string::npos) << outcome.err;
+        const std::vector<CsvRow> rows = ParseCsv(ReadWholeFile(folder.Path("log.csv")));
+        ASSERT_GT(rows.size(), 100u) << "the stream ended before a reply came late";
+        EXPECT_NE(outcome.err.find(" timed out and "), std::string::npos) << outcome.err;
+        const std::vector<std::string> sent = Lines(ReadWholeFile(folder.Path("sent.csv")));
+        ASSERT_EQ(rows.size(), sent.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const CsvRow& row = rows[i];
+            EXPECT_EQ(std::to_string(row.channel) + "," + std::to_string(row.sample) + "," +
+                          std::to_string(row.touchMask),
+                      sent[i])
+                << "row " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, CliLinkTest, ::testing::ValuesIn(kLinks),
@@ -266,6 +315,21 @@ TEST_F(CliBoardTest, SerialPortByNameReadsAndWritesTheBoard)
     EXPECT_EQ(target.board->Mapping(2), 4);
 }
 
+// A channel left out of the table is written back with the board's value; one the board may not be
+// sent back is refused before anything is written.
+TEST_F(CliBoardTest, ApplyRefusesToWriteBackABoardValueOutOfRange)
+{
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    target.board->SetParameters(2, 3, 20);
+    const CliOutcome apply = RunCli({"apply", "--serial", target.path, "--map", "9", "--threshold", "50"});
+    EXPECT_EQ(apply.exitCode, 3) << apply.err;
+    EXPECT_EQ(apply.err, "touchtuner-cli: channel 3: threshold 20 is outside 30..255\n");
+    EXPECT_TRUE(WaitFor([&] { return !target.board->InDebugMode(); }, 2s));
+    EXPECT_EQ(target.board->Mapping(0), 0);
+    EXPECT_EQ(target.board->Threshold(0), 60);
+}
+
 std::vector<uint8_t> Concat(const std::vector<std::vector<uint8_t>>& parts)
 {
     std::vector<uint8_t> all;
@@ -283,6 +347,13 @@ TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
     const std::vector<uint8_t> twoChannels = {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
                                               0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x46, 0x00,
                                               0x55, 0x56, 0x04, 0x04};
+    // The test's board holds mapping i % 10 and threshold 30 + i on channel i (TableFrameBytes).
+    std::vector<uint8_t> tenChannels(twoChannels.begin(), twoChannels.end() - 4);
+    for (uint8_t i = 2; i < 10; ++i) {
+        const std::vector<uint8_t> frame = {0x55, 0x56, 0x0A, 0x03, i, 0x00, i, 0x00, uint8_t(30 + i), 0x00};
+        tenChannels.insert(tenChannels.end(), frame.begin(), frame.end());
+    }
+    tenChannels.insert(tenChannels.end(), {0x55, 0x56, 0x04, 0x04});
     struct Case {
         std::vector<std::string> table;
         uint8_t boardCount;  // the count byte the test sends as the board
@@ -292,11 +363,16 @@ TEST_F(CliBoardTest, SerialApplyPutsTheFramesOnTheLineOnlyForAGoodTable)
     };
     const Case cases[] = {
         {{"--map", "5,1", "--threshold", "50,70"}, 2, 0, Concat({readSession, twoChannels}), ""},
-        // 0x80 is a count of 128: capped to ten, which the table fits.
-        {{"--map", "5,1", "--threshold", "50,70"}, 0x80, 0, Concat({readSession, twoChannels}),
+        // 0x80 is a count of 128: capped to ten, which the table fits; all ten are written.
+        {{"--map", "5,1", "--threshold", "50,70"}, 0x80, 0, Concat({readSession, tenChannels}),
          "touchtuner-cli: warning: the board reports 128 channels; only the first 10 are used\n"},
         {{"--map", "5,1,2", "--threshold", "50,70,80"}, 2, 2, readSession,
          "touchtuner-cli: the table has 3 channels; the board has 2\n"},
+        // Fewer channels than the board: every channel is written, the second with the values read.
+        {{"--map", "5", "--threshold", "50"}, 2, 0,
+         Concat({readSession, {0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00,
+                               0x55, 0x56, 0x0A, 0x03, 0x01, 0x00, 0x01, 0x00, 0x1F, 0x00, 0x55, 0x56, 0x04, 0x04}}),
+         ""},
         // The range check comes before the board is asked anything.
         {{"--map", "5,1,2", "--threshold", "50,70,29"}, 0, 2, {}, ""},
         {{"--map", "5", "--threshold", "256"}, 0, 2, {}, ""},
@@ -389,17 +465,23 @@ TEST_F(CliBoardTest, StreamWaitingForTheTableHonoursCtrlC)
 }
 
 // An output that falls behind a flooding board: the samples written are kept and the exit code says
-// that some were dropped.
+// that some were dropped. The test is the slow consumer: it reads nothing until the board has sent
+// more samples than the pipe, the program's queue and the line together can hold.
 TEST_F(CliBoardTest, SlowOutputExitsFiveAndKeepsTheSamples)
 {
-    CliProcess stream({"stream", "--sim-serial", "--sim-fault", "flood", "--seconds", "1"}, OutputTo::Pipe);
-    // The test is the slow consumer: nothing is read from the pipe while the board floods the line.
-    std::this_thread::sleep_for(1500ms);
-    const CliOutcome outcome = stream.Finish();
+    PtyBoard target;
+    ASSERT_FALSE(target.path.empty());
+    target.board->Faults().Set(SimFault::Flood, true);
+    target.board->SentLog().Begin();
+    CliProcess stream({"stream", "--serial", target.path, "--samples", "60000"}, OutputTo::Pipe);
+    // A 64 KiB pipe of rows of 8 bytes or more, a queue of 8192 and a 64 KiB line of 10-byte frames
+    // hold fewer than 25000 samples: past 40000 sent, thousands must have been dropped.
+    ASSERT_TRUE(WaitFor([&] { return target.board->SentLog().Samples().size() > 40000; }, 60s));
+    const CliOutcome outcome = stream.Finish(60s);
     EXPECT_EQ(outcome.exitCode, 5) << outcome.err;
     EXPECT_NE(outcome.err.find("samples dropped: the output was too slow"), std::string::npos) << outcome.err;
     EXPECT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
-    EXPECT_FALSE(ParseCsv(outcome.out).empty());
+    EXPECT_EQ(ParseCsv(outcome.out).size(), 60000u);
 }
 
 TEST_F(CliBoardTest, ExportOfATypedTableWritesTheWindowsBytes)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace clitest;
 using namespace std::chrono_literals;
 
@@ -35,6 +37,9 @@ void ExpectFailures(const std::vector<ErrorCase>& cases, int exitCode)
         ASSERT_EQ(Lines(outcome.err).size(), 1u) << command << "\n" << outcome.err;
         EXPECT_EQ(outcome.err.rfind("touchtuner-cli: ", 0), 0u) << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << command << "\n" << outcome.err;
+        // The program's own words: no sentence of the window's Chinese inside them.
+        EXPECT_TRUE(std::all_of(outcome.err.begin(), outcome.err.end(), [](char c) { return (c & 0x80) == 0; }))
+            << outcome.err;
     }
 }
 
@@ -78,12 +83,14 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             {{"export", "-o", out, "--map", "1", "--threshold", "5\r0"}, "threshold '5\\x0D0'"},
             {{"apply", "--sim"}, "give the table"},
             // The range check runs before the board is looked for: an unplugged board is never reached.
-            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1,2", "--threshold", "50,29"}, "通道2 : "},
-            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1", "--threshold", "256"}, "通道1 : "},
+            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1,2", "--threshold", "50,29"},
+             "channel 2: threshold 29 is outside 30..255"},
+            {{"apply", "--sim", "--sim-fault", "unplug", "--map", "1", "--threshold", "256"},
+             "channel 1: threshold 256 is outside 30..255"},
             // The header gets the same check: no low bytes of values the firmware cannot take.
             {{"export", "-o", out, "--map", "9,0,3", "--threshold", "60,300,255"},
-             "通道2 : 触发阈值参数错误，请检查数值范围: 30~250！ (threshold 300, accepted 30..255)"},
-            {{"export", "-o", out, "--map", "0", "--threshold", "-7"}, "通道1 : "},
+             "touchtuner-cli: channel 2: threshold 300 is outside 30..255\n"},
+            {{"export", "-o", out, "--map", "0", "--threshold", "-7"}, "channel 1: threshold -7 is outside 30..255"},
             // Range errors in the program's words, not the parser's.
             {{"stream", "--sim", "--channel", "11"}, "--channel: 11 is out of range; give a whole number in 1..10"},
             {{"stream", "--sim", "--channel", "0x2"}, "--channel: '0x2' is not a whole number"},
@@ -92,6 +99,10 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             {{"stream", "--sim", "--seconds", "-2"}, "--seconds: '-2' is not a time"},
             {{"stream", "--sim", "--samples", "0"}, "--samples: 0 is out of range; give a whole number of 1 or more"},
             {{"stream", "--sim", "--samples", "99999999999999999999"}, "--samples: 99999999999999999999 is out of range"},
+            {{"read", "--sim-serial", "--sim-late-every", "3"}, "--sim-late-every goes with --sim"},
+            {{"read", "--sim", "--sim-late-ms", "200"}, "--sim-late-ms goes with --sim-late-every"},
+            {{"read", "--sim", "--sim-late-every", "0"}, "--sim-late-every: 0 is out of range"},
+            {{"read", "--usb", "--sim-sent-log", out}, "--sim-sent-log goes with --sim or --sim-serial"},
             {{"read", "--sim-serial", "--baud", "0"}, "--baud: 0 is out of range"},
             {{"stream", "--sim", "--seconds", "1", "--samples", "5"}, "excludes"},
             {{"stream", "--sim", "--samples", "many"}, "--samples: 'many' is not a whole number"},
@@ -121,9 +132,12 @@ TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
             {{"export", "--sim", "--sim-fault", "unplug", "-o", "/tmp/never-written.h"}, "no HID bridge"},
             // A board's mapping the header cannot hold is the board's fault.
             {{"export", "--sim", "--sim-fault", "mapping-above-9", "-o", out},
-             "通道1 : 触发阈值参数错误，请检查数值范围: 30~250！ (mapping 12, accepted 0..9)"},
+             "touchtuner-cli: channel 1: mapping 12 is no TK channel (0..9)\n"},
             {{"export", "--sim-serial", "--sim-fault", "mapping-above-9", "-o", out},
-             "(mapping 12, accepted 0..9)"},
+             "channel 1: mapping 12 is no TK channel (0..9)"},
+            // A board that answers enter-debug but no sample read: lost once nothing has answered for
+            // a while, as in the window, and not before a time-out was read again.
+            {{"stream", "--sim", "--sim-late-every", "1", "--samples", "5"}, "the board stopped answering the sample reads"},
             {{"read", "--serial", "/dev/touchtuner-no-such-port"}, "cannot open serial port /dev/touchtuner-no-such-port"},
             {{"read", "--sim-serial", "--sim-fault", "no-reply"}, "no complete channel table"},
             {{"read", "--sim-serial", "--sim-fault", "index-above-20"}, "no complete channel table"},
@@ -137,18 +151,31 @@ TEST_F(CliErrorTest, DeviceErrorsExitWithThree)
     EXPECT_TRUE(folder.Names().empty()) << "a refused export wrote a file";
 }
 
-// A port that hangs up mid-stream ends the run with a device error and leaves no file behind.
-TEST_F(CliErrorTest, PortLostMidStreamLeavesNoFile)
+// A port that hangs up mid-stream ends the run with a device error; the samples received before
+// stay in the file, and a second line says how many.
+TEST_F(CliErrorTest, PortLostMidStreamKeepsTheSamplesReceived)
 {
-    SimSerialPty::Options options;
-    options.unplugAfterMs = 300;
-    PtyBoard target(options);
+    PtyBoard target;
     ASSERT_FALSE(target.path.empty());
     TempFolder folder;
-    const CliOutcome outcome = RunCli({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+    CliProcess stream({"stream", "--serial", target.path, "--csv", folder.Path("log.csv")});
+    const auto rowsWritten = [&] {
+        const std::vector<std::string> names = folder.Names();
+        return names.size() == 1 ? Lines(ReadWholeFile(folder.Path(names[0]))).size() : size_t{0};
+    };
+    ASSERT_TRUE(WaitFor([&] { return rowsWritten() > 5; }, 10s));
+    target.board->Faults().Set(SimFault::Unplugged, true);
+    const CliOutcome outcome = stream.Finish();
+
     EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
-    EXPECT_NE(outcome.err.find("lost"), std::string::npos) << outcome.err;
-    EXPECT_TRUE(folder.Names().empty());
+    const std::vector<std::string> lines = Lines(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    EXPECT_EQ(lines[0], "touchtuner-cli: serial port " + target.path + " lost");
+    ASSERT_EQ(folder.Names(), std::vector<std::string>{"log.csv"});
+    const size_t rows = Lines(ReadWholeFile(folder.Path("log.csv"))).size() - 1;
+    EXPECT_GT(rows, 5u);
+    EXPECT_EQ(lines[1], "touchtuner-cli: " + std::to_string(rows) + " samples received before the failure are kept in " +
+                            folder.Path("log.csv"));
 }
 
 TEST_F(CliErrorTest, OutputThatCannotBeWrittenExitsWithFour)
@@ -214,6 +241,28 @@ TEST_F(CliErrorTest, PortsListsEveryBridgeAndTheSerialPorts)
     const CliOutcome machineJson = RunCli({"ports", "--json"});
     EXPECT_EQ(machineJson.exitCode, 0) << machineJson.err;
     EXPECT_EQ(machineJson.out.rfind("{\"serial\":[", 0), 0u) << machineJson.out;
+}
+
+// The simulated board's options under their own heading, after the real links; value names plain,
+// without the parser's type tags.
+TEST_F(CliErrorTest, HelpGroupsTheSimulatedBoardAndNamesValuesPlainly)
+{
+    for (const char* command : {"read", "apply", "stream", "stats", "export", "ports"}) {
+        SCOPED_TRACE(command);
+        const CliOutcome outcome = RunCli({command, "--help"});
+        ASSERT_EQ(outcome.exitCode, 0);
+        const size_t heading = outcome.out.find("\nSimulated board:\n");
+        ASSERT_NE(heading, std::string::npos) << outcome.out;
+        for (const char* option : {"--sim ", "--sim-fault"})
+            EXPECT_GT(outcome.out.find(option), heading) << option;
+        if (std::string(command) != "ports") {
+            EXPECT_LT(outcome.out.find("--usb"), heading);
+            for (const char* option : {"--sim-serial", "--sim-press", "--sim-late-every", "--sim-pull"})
+                EXPECT_GT(outcome.out.find(option), heading) << option;
+        }
+        for (const char* tag : {"INT:", ":INT", " INT ", "FLOAT", "TEXT", ":SECONDS", "UINT"})
+            EXPECT_EQ(outcome.out.find(tag), std::string::npos) << tag << "\n" << outcome.out;
+    }
 }
 
 TEST_F(CliErrorTest, EveryCommandHasHelp)

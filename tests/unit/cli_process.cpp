@@ -103,11 +103,12 @@ CliProcess::~CliProcess()
     Finish(std::chrono::milliseconds(0));
 }
 
-std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline)
+std::string CliProcess::ReadPipe(const std::function<bool(const std::string&)>& enough,
+                                 std::chrono::steady_clock::time_point deadline)
 {
     std::string bytes;
     char buffer[65536];
-    for (;;) {
+    while (!enough(bytes)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{m_pipe, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
@@ -120,6 +121,12 @@ std::string CliProcess::DrainPipe(std::chrono::steady_clock::time_point deadline
     close(m_pipe);
     m_pipe = -1;
     return bytes;
+}
+
+std::string CliProcess::ReadThenClose(const std::function<bool(const std::string&)>& enough,
+                                      std::chrono::milliseconds timeout)
+{
+    return m_pipe >= 0 ? ReadPipe(enough, std::chrono::steady_clock::now() + timeout) : std::string();
 }
 
 std::string CliProcess::OutSoFar() const
@@ -140,7 +147,7 @@ CliOutcome CliProcess::Finish(std::chrono::milliseconds timeout)
         return outcome;
     const bool piped = m_pipe >= 0;
     if (piped)
-        outcome.out = DrainPipe(std::chrono::steady_clock::now() + timeout);
+        outcome.out = ReadPipe([](const std::string&) { return false; }, std::chrono::steady_clock::now() + timeout);
     int status = 0;
     const bool exited = WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeout);
     if (!exited) {

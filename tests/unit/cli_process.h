@@ -47,13 +47,19 @@ public:
     CliProcess& operator=(const CliProcess&) = delete;
 
     std::string OutSoFar() const;
+    // Pipe mode: reads the child's output until enough(bytes so far) holds or the time is up, then
+    // closes the read end, as a reader such as head does. Returns the bytes read.
+    std::string ReadThenClose(const std::function<bool(const std::string&)>& enough,
+                              std::chrono::milliseconds timeout);
     void Signal(int signal);
     // Waits for the exit (draining the pipe); a child still running after the timeout is killed.
     CliOutcome Finish(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
-    // The pipe's bytes until the child closes it or the deadline passes.
-    std::string DrainPipe(std::chrono::steady_clock::time_point deadline);
+    // The pipe's bytes until enough holds, the child closes it or the deadline passes; then closes
+    // the read end.
+    std::string ReadPipe(const std::function<bool(const std::string&)>& enough,
+                         std::chrono::steady_clock::time_point deadline);
 
     TempFolder m_folder;
     pid_t m_pid = -1;

@@ -50,7 +50,15 @@ protected:
         ASSERT_TRUE(plug.Plug());
     }
 
-    size_t RowsSoFar(const std::string& file) { return Lines(ReadWholeFile(file)).size(); }
+    // Lines of the stream's output so far: it is written beside its final name until the stream ends.
+    size_t LinesWritten()
+    {
+        for (const std::string& name : folder.Names()) {
+            if (name != "board" && name != "log.csv")
+                return Lines(ReadWholeFile(folder.Path(name))).size();
+        }
+        return 0;
+    }
 
     std::shared_ptr<SimBoard> board = std::make_shared<SimBoard>();
     TempFolder folder;
@@ -61,25 +69,17 @@ TEST_F(CliReconnectTest, TheStreamGoesOnAfterTheBoardReturnsWithTheGapInTheTimeC
 {
     const std::string partial = folder.Path("log.csv");
     CliProcess stream({"stream", "--serial", plug.LinkPath(), "--channel", "2", "--reconnect", "--csv", partial});
-    // The output is written beside its final name until the stream ends.
-    const auto written = [&] {
-        for (const std::string& name : folder.Names()) {
-            if (name != "board" && name != "log.csv")
-                return RowsSoFar(folder.Path(name));
-        }
-        return size_t{0};
-    };
-    ASSERT_TRUE(WaitFor([&] { return written() > 10; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return LinesWritten() > 10; }, 10s));
 
     plug.Pull();
     board->SetDebugMode(false); // the returning board starts afresh
     ASSERT_TRUE(board->SetCurrentChannelIndex(0));
     std::this_thread::sleep_for(700ms);
-    const size_t rowsWhilePulled = written();
+    const size_t rowsWhilePulled = LinesWritten();
     ASSERT_TRUE(plug.Plug());
 
     ASSERT_TRUE(WaitFor([&] { return board->InDebugMode(); }, 5s)) << "no start frame reached the new board";
-    ASSERT_TRUE(WaitFor([&] { return written() > rowsWhilePulled + 10; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return LinesWritten() > rowsWhilePulled + 10; }, 10s));
     EXPECT_EQ(board->CurrentChannelIndex(), 1) << "the channel was not asked for again";
     stream.Signal(SIGINT);
     const CliOutcome outcome = stream.Finish();
@@ -102,9 +102,10 @@ TEST_F(CliReconnectTest, TheStreamGoesOnAfterTheBoardReturnsWithTheGapInTheTimeC
 TEST_F(CliReconnectTest, TheTimeLimitEndsAStreamStillWaitingWithTheSamplesKept)
 {
     const std::string log = folder.Path("log.csv");
-    CliProcess stream({"stream", "--serial", plug.LinkPath(), "--reconnect", "--seconds", "1.5", "--csv", log});
-    ASSERT_TRUE(WaitFor([&] { return board->InDebugMode(); }, 10s));
-    std::this_thread::sleep_for(300ms);
+    CliProcess stream({"stream", "--serial", plug.LinkPath(), "--reconnect", "--seconds", "4", "--csv", log});
+    // Pulled once samples are in the file (it is written in blocks of a few KiB, about a second of
+    // samples); a stream already at its end has them in place.
+    ASSERT_TRUE(WaitFor([&] { return LinesWritten() > 1 || Lines(ReadWholeFile(log)).size() > 1; }, 10s));
     plug.Pull();
 
     const CliOutcome outcome = stream.Finish(10s);
@@ -138,7 +139,7 @@ TEST(CliBridgeReconnectTest, TheStreamRidesOutAPulledBridgeOnlyWhenAsked)
 
     const CliOutcome ended = RunCli(pulled);
     EXPECT_EQ(ended.exitCode, 3) << ended.err;
-    EXPECT_NE(ended.err.find("the board stopped sending samples"), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find("the HID bridge was lost"), std::string::npos) << ended.err;
 }
 
 TEST(CliBridgeReconnectTest, APullTimetableThatDoesNotReadOrHasNoBridgeIsAUsageError)

@@ -38,6 +38,30 @@ TEST(CliReporterTest, OnlyTheFirstFailureIsPrintedWithItsDetail)
     EXPECT_EQ(text.find("second"), std::string::npos) << text;
 }
 
+// The program words the controller's failures itself: the window's range sentence is Chinese and
+// a failed sample read carries its channel-change text.
+TEST(CliReporterTest, TheControllersFailuresAreWordedInTheProgramsEnglish)
+{
+    struct Case {
+        CommandFailure failure;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{FailedStep::ThresholdRange, 0, false, 3}, "touchtuner-cli: apply (channel 3: threshold outside 30..255)\n"},
+        {{FailedStep::ReadSample}, "touchtuner-cli: apply (no reply to the sample read)\n"},
+        {{FailedStep::EnterDebug, 5, true}, "touchtuner-cli: apply (Error Code: 05. Enter the debug failed.)\n"},
+        {{FailedStep::BridgeLost}, "touchtuner-cli: apply (the HID bridge is gone)\n"},
+    };
+    for (const Case& c : cases) {
+        ErrorStream err;
+        ASSERT_NE(err.file, nullptr);
+        Reporter reporter(err.file.get());
+        reporter.ReportFailure(c.failure);
+        reporter.Fail(ExitCode::Device, "apply");
+        EXPECT_EQ(err.Text(), c.line);
+    }
+}
+
 TEST(CliReporterTest, AFailedTryLeavesNoLineAndNoDetailForTheRunsRealFailure)
 {
     ErrorStream err;

@@ -1,5 +1,6 @@
 // touchtuner-cli stats against the simulated board on both links: a key held part of the run gives
 // the channel's known baseline, noise and rise; no press leaves the touched parts empty.
+#include "cli_board.h"
 #include "cli_process.h"
 
 #include "sim/SimSignal.h"
@@ -196,13 +197,39 @@ TEST(CliStatsUsage, MissingOrMisplacedOptionsExitWithTwo)
         {{"stats", "--usb", "--channel", "1", "--samples", "10", "--sim-press", "1"}, "go with --sim"},
         {{"stats", "--sim", "--channel", "1", "--samples", "10", "--sim-press", "11"}, "--sim-press 11"},
         {{"stats", "--sim", "--channel", "1", "--samples", "10", "--sim-press", "1@soon"}, "--sim-press 1@soon"},
+        // The stream's own checks, in the same words, and no bound of a double's size.
+        {{"stats", "--sim", "--channel", "1", "--seconds", "nan"}, "--seconds: 'nan' is not a time"},
+        {{"stats", "--sim", "--channel", "1", "--seconds", "inf"}, "--seconds: 'inf' is not a time"},
+        {{"stats", "--sim", "--channel", "1", "--seconds", "0"}, "--seconds: '0' is not a time"},
+        {{"stats", "--sim", "--channel", "1", "--samples", "99999999999999999999999"},
+         "--samples: 99999999999999999999999 is out of range; give a whole number of 1 or more"},
+        {{"stats", "--sim", "--channel", "1", "--samples", "0"}, "give a whole number of 1 or more"},
+        {{"stats", "--sim", "--channel", "0", "--samples", "10"}, "--channel: 0 is out of range; give a whole number in 1..10"},
     };
     for (const Case& c : cases) {
-        const CliOutcome outcome = RunCli(c.args);
+        // Bounded: a time that never ends must not hang the test.
+        const CliOutcome outcome = CliProcess(c.args).Finish(std::chrono::seconds(10));
         EXPECT_EQ(outcome.exitCode, 2) << c.message << "\n" << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_LT(outcome.err.size(), 200u) << outcome.err;
         EXPECT_EQ(outcome.out, "");
     }
+}
+
+// A board that sends its table but never a sample: the missing samples are the failure, not a
+// channel that was never idle.
+TEST(CliStatsUsage, ABoardSendingNoSampleIsReportedAsSuch)
+{
+    if (std::string(CliProgram()).empty())
+        GTEST_SKIP() << "touchtuner-cli was not built";
+    BareLine line;
+    ASSERT_FALSE(line.Path().empty());
+    std::vector<uint8_t> written;
+    const CliOutcome outcome = RunWithScriptedBoard({"stats", "--serial", line.Path(), "--channel", "1", "--seconds", "1"},
+                                                    line, TableFrameBytes(2), written);
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err;
+    EXPECT_EQ(outcome.err, "touchtuner-cli: no samples received\n");
+    EXPECT_EQ(outcome.out, "");
 }
 
 } // namespace

@@ -31,8 +31,12 @@ TEST(SimHid, RepliesMatchTheByteExamples) {
         {"GetChannel of the default board", {}, 0x63, 0, 4, {0x55, 0x56, 0x04, 0x00}},
         {"GetParameter of the default board", {}, 0x66, 0x300E, 8,
          {0x00, 0x3C, 0x01, 0x46, 0x02, 0x50, 0x03, 0x5A}},
-        {"SetParameter is stored", {{0x60, 0, 0x300E, {0x03, 0x28, 0x01, 0xFF}}}, 0x66, 0x300E, 8,
-         {0x03, 0x28, 0x01, 0xFF, 0x02, 0x50, 0x03, 0x5A}},
+        {"SetParameter is stored", {{0x60, 0, 0x300E, {0x03, 0x28, 0x01, 0xFF, 0x02, 0x50, 0x09, 0x5A}}}, 0x66,
+         0x300E, 8, {0x03, 0x28, 0x01, 0xFF, 0x02, 0x50, 0x09, 0x5A}},
+        // The board takes its four pairs from the report whatever the length: the command block's
+        // bytes after the payload (argument 00 00, address 0E 30) land in channels 3 and 4.
+        {"A short SetParameter block leaves the rest to the report", {{0x60, 0, 0x300E, {0x03, 0x28, 0x01, 0xFF}}},
+         0x66, 0x300E, 8, {0x03, 0x28, 0x01, 0xFF, 0x00, 0x00, 0x0E, 0x30}},
         {"SetParameter elsewhere than 0x300E is not", {{0x60, 0, 0x3000, {0x03, 0x28}}}, 0x66, 0x300E, 2,
          {0x00, 0x3C}},
         {"SetChannel argument 2 switches", {{0x61, 2, 0, {0, 0}}}, 0x63, 0, 4, {0x55, 0x56, 0x04, 0x02}},
@@ -83,6 +87,34 @@ TEST(SimHid, ReadSampleCarriesMaskAndSignedSampleBigEndian) {
     // The walk must have met both a negative spike and a touch, or the layout was not exercised.
     EXPECT_TRUE(sawNegative);
     EXPECT_TRUE(sawTouch);
+}
+
+// Every third sample reply comes 150 ms late: a host waiting 100 ms gets nothing for it, the next
+// read is answered at once, and the other commands are never delayed.
+TEST(SimHid, EveryNthSampleReplyComesLate) {
+    HidRig rig;
+    rig.board->Faults().SetLateSampleReplies(3, 150);
+    std::vector<int> answered;
+    for (int poll = 1; poll <= 7; ++poll) {
+        Bytes reply;
+        const uint64_t before = rig.nowMs;
+        const int got = rig.Ask(0x62, 0, 4, reply, 100);
+        answered.push_back(got);
+        EXPECT_EQ(rig.nowMs - before, got > 0 ? 0u : 100u) << "poll " << poll;
+        Bytes channel;
+        EXPECT_EQ(rig.Ask(0x63, 0, 4, channel, 100), 64) << "poll " << poll;
+    }
+    EXPECT_EQ(answered, (std::vector<int>{64, 64, 0, 64, 64, 0, 64}));
+
+    // A patient host gets the late reply after its delay; 0 switches the lateness off.
+    Bytes reply;
+    EXPECT_EQ(rig.Ask(0x62, 0, 4, reply, 100), 64);
+    const uint64_t before = rig.nowMs;
+    EXPECT_EQ(rig.Ask(0x62, 0, 4, reply, 200), 64);
+    EXPECT_EQ(rig.nowMs - before, 150u);
+    rig.board->Faults().SetLateSampleReplies(0, 150);
+    for (int poll = 0; poll < 5; ++poll)
+        EXPECT_EQ(rig.Ask(0x62, 0, 4, reply, 100), 64);
 }
 
 TEST(SimHid, EnumeratesTheBridgeAfterOtherDevices) {
