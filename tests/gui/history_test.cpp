@@ -1,6 +1,7 @@
 // The chart's history: pause and continue over a running session with zoom, pan and the cursor
 // readout; recording a session to CSV; opening and replaying a recording; refused files.
 #include "BoardTestSupport.h"
+#include "ScratchFolder.h"
 
 #include "record/RecordingReader.h"
 #include "record/SampleCsv.h"
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A folder of its own for each test's files.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "touchtuner-gui-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {

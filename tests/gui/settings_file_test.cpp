@@ -1,5 +1,6 @@
 // The window's settings file: read bounded, ignored whole when it is not settings, written through a
 // link to its target, and a failed save that leaves nothing behind and says nothing in dialogs.
+#include "ScratchFolder.h"
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -15,33 +16,6 @@
 #include <vector>
 
 namespace {
-
-class SettingsFolder {
-public:
-    SettingsFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "touchtuner-settings-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~SettingsFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string m_path;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -74,7 +48,7 @@ private:
 
 TEST(SettingsFileTest, SettingsAreKeptAcrossStartsAndWrittenThroughALink)
 {
-    SettingsFolder folder;
+    ScratchFolder folder;
     const std::string target = folder.Path("settings-target");
     const std::string link = folder.Path(".touchtuner");
     std::filesystem::create_symlink("settings-target", link);
@@ -109,7 +83,7 @@ TEST(SettingsFileTest, AFileThatIsNotSettingsIsIgnoredQuietly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsFolder folder;
+        ScratchFolder folder;
         const std::string path = folder.Path(".touchtuner");
         if (c.text.empty())
             std::filesystem::create_directory(path);
@@ -132,7 +106,7 @@ TEST(SettingsFileTest, AFileThatIsNotSettingsIsIgnoredQuietly)
 // file is left beside it, and closing says nothing (the toolkit's dialogs at exit crashed the window).
 TEST(SettingsFileTest, FailedSaveLeavesNothingBehindAndClosesQuietly)
 {
-    SettingsFolder folder;
+    ScratchFolder folder;
     const std::string blocked = folder.Path(".touchtuner");
     std::filesystem::create_directory(blocked);
     std::filesystem::create_symlink("/dev/full", folder.Path(".full"));
