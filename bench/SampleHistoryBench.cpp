@@ -84,7 +84,7 @@ void BM_ChartTickData(benchmark::State& state)
         if (state.range(0) == 0)
             continue;
         history.ReadTail(250, tail);
-        const auto spans = FindTouchSpans(tail, history.EndIndex() - tail.size(), 10);
+        const auto spans = FindTouchSpans(history, history.EndIndex() - tail.size(), history.EndIndex(), 10);
         benchmark::DoNotOptimize(spans.data());
     }
     state.SetItemsProcessed(state.iterations());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,28 +102,45 @@ void SyncFolder(const std::string& folder)
 }
 
 // A device, FIFO or terminal cannot be replaced by a rename: its bytes go straight in. A FIFO
-// that nobody reads fails the open at once (ENXIO) instead of holding the caller forever; the
-// bytes themselves are written with waits, like any file.
+// that nobody reads fails the open at once (ENXIO) instead of holding the caller forever. The
+// descriptor stays non-blocking: a write that has to wait for the reader waits in poll, beside
+// the pipe through which StopWaiting wakes it.
 int OpenInPlace(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int failure = errno;
-        close(fd);
-        errno = failure;
-        return -1;
+    return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Waits until the reader takes bytes again; false (ECANCELED) once StopWaiting was called.
+bool WaitToWrite(int fd, int stopWaiting)
+{
+    pollfd watched[2] = {{fd, POLLOUT, 0}, {stopWaiting, POLLIN, 0}};
+    for (;;) {
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (watched[1].revents != 0) {
+            errno = ECANCELED;
+            return false;
+        }
+        return true;
     }
-    return fd;
 }
 
 } // namespace
 
 struct AtomicFileStream::OsFile {
+    ~OsFile()
+    {
+        for (const int end : stopWaiting) {
+            if (end >= 0)
+                close(end);
+        }
+    }
     int fd = -1;
     bool inPlace = false;
+    int stopWaiting[2] = {-1, -1};  // in place: a byte in this pipe makes waiting writes give up
     std::string target;     // the regular file that the commit replaces
     std::string temporary;  // the temporary file's name, empty while it has none
 };
@@ -144,6 +162,12 @@ bool AtomicFileStream::Open(const std::string& path)
         file->fd = OpenInPlace(path);
         if (file->fd < 0)
             return false;
+        if (pipe2(file->stopWaiting, O_CLOEXEC | O_NONBLOCK) != 0) {
+            const int failure = errno;
+            close(file->fd);
+            errno = failure;
+            return false;
+        }
         m_file = std::move(file);
         return true;
     }
@@ -164,6 +188,15 @@ bool AtomicFileStream::Open(const std::string& path)
     return true;
 }
 
+void AtomicFileStream::StopWaiting()
+{
+    if (m_file && m_file->inPlace) {
+        const char wake = 1;
+        // The pipe stays readable from now on; a full pipe is already readable.
+        (void)!write(m_file->stopWaiting[1], &wake, 1);
+    }
+}
+
 bool AtomicFileStream::Write(const char* data, size_t size)
 {
     if (!m_file)
@@ -172,6 +205,8 @@ bool AtomicFileStream::Write(const char* data, size_t size)
         const ssize_t written = write(m_file->fd, data, size);
         if (written < 0) {
             if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN && m_file->inPlace && WaitToWrite(m_file->fd, m_file->stopWaiting[0]))
                 continue;
             return false;
         }

@@ -2,7 +2,8 @@
 // A file written in pieces that appears at its path whole on Commit, or not at all: the pieces go
 // to a temporary file beside the target, renamed over it at the end, so a long recording never
 // has to be held in memory. A symbolic link is followed to its target and keeps being a link; a
-// device, FIFO or terminal is written straight into. A replaced file keeps its mode.
+// device, FIFO or terminal is written straight into; a write there that has to wait for the reader
+// can be told to give up. A replaced file keeps its mode.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     // False on a failed write; the file can then only be abandoned.
     bool Write(const char* data, size_t size);
+    // From any thread: a write into a FIFO or device that waits for its reader, now or later,
+    // gives up (fails) instead of waiting. A file on disk is not affected.
+    void StopWaiting();
     // Puts the file in place; false when that failed (the target is then as it was before).
     bool Commit();
     // Drops the temporary file; the target stays as it was.

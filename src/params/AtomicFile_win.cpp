@@ -75,6 +75,9 @@ bool AtomicFileStream::Write(const char* data, size_t size)
     return true;
 }
 
+// Nothing here is written in place, so no write waits for a reader.
+void AtomicFileStream::StopWaiting() {}
+
 bool AtomicFileStream::Commit()
 {
     if (!m_file)

@@ -137,11 +137,11 @@ void HistoryChart::OnPlotPaint(wxPaintEvent& event)
 void HistoryChart::ShowLiveTimeline()
 {
     // The live curve is the window of the last 250 samples at x = 0, 2, 4 ...
-    m_session.ReadTail(static_cast<size_t>(HistoryViewRange::kLiveSpan), m_records);
     const uint64_t end = m_session.EndIndex();
-    const uint64_t first = end - m_records.size();
-    ShowTimeline(m_records, first, static_cast<double>(first), static_cast<double>(end), 0.0,
-                 2.0 * static_cast<double>(m_records.size()));
+    const uint64_t first = end - std::min<uint64_t>(end - m_session.FirstIndex(),
+                                                    static_cast<uint64_t>(HistoryViewRange::kLiveSpan));
+    ShowTimeline(m_session, first, end, static_cast<double>(first), static_cast<double>(end), 0.0,
+                 2.0 * static_cast<double>(end - first));
 }
 
 void HistoryChart::ThresholdMoved()
@@ -158,10 +158,10 @@ void HistoryChart::Draw()
     const double right = m_view.Right();
     const auto from = static_cast<uint64_t>(std::max(0.0, std::floor(left)));
     const auto count = static_cast<size_t>(std::ceil(right) - static_cast<double>(from));
-    const uint64_t first = shown.Read(from, count, m_records);
+    const uint64_t end = from + count;
 
     const int width = std::max(m_parts.plot->GetClientSize().x, 1);
-    DecimateCurve(m_records, first, static_cast<size_t>(width), m_xs, m_ys);
+    DecimateCurve(shown, from, end, static_cast<size_t>(width), m_xs, m_ys);
     m_curve->setPoints(m_xs, m_ys, false);
 
     const double threshold = m_parts.thresholdLine->GetMinY();
@@ -176,10 +176,10 @@ void HistoryChart::Draw()
     }
     const double height = std::max(high - low, 10.0);
     m_parts.plot->Fit(left, right, low - height * kFootroom, high + height * kHeadroom);
-    ShowTimeline(m_records, first, left, right, left, right);
+    ShowTimeline(shown, from, end, left, right, left, right);
 }
 
-void HistoryChart::ShowTimeline(const std::vector<SampleRecord>& records, uint64_t first, double left,
+void HistoryChart::ShowTimeline(const SampleHistory& history, uint64_t first, uint64_t end, double left,
                                 double right, double plotLeft, double plotRight)
 {
     // The strip stands under the plot, both in the same panel: the chart's pixels are carried over.
@@ -187,7 +187,7 @@ void HistoryChart::ShowTimeline(const std::vector<SampleRecord>& records, uint64
     const int shift = plot.GetPosition().x - m_parts.timeline->GetPosition().x;
     const int xLeft = plot.x2p(plotLeft) + shift;
     const int xRight = plot.x2p(plotRight) + shift;
-    m_parts.timeline->Show(FindTouchSpans(records, first, m_channelCount()), left, right, xLeft, xRight);
+    m_parts.timeline->Show(FindTouchSpans(history, first, end, m_channelCount()), left, right, xLeft, xRight);
 }
 
 double HistoryChart::ShareAt(int x) const

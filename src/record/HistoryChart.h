@@ -56,7 +56,7 @@ private:
     // The timeline follows the live window as the chart draws it.
     void ShowLiveTimeline();
     void OnPlotPaint(wxPaintEvent& event);
-    void ShowTimeline(const std::vector<SampleRecord>& records, uint64_t first, double left, double right,
+    void ShowTimeline(const SampleHistory& history, uint64_t first, uint64_t end, double left, double right,
                       double plotLeft, double plotRight);
     double ShareAt(int x) const;
     void ShowReadout(int x);
@@ -78,7 +78,6 @@ private:
     bool m_paused = false;
     bool m_dragging = false;
     int m_dragX = 0;
-    std::vector<SampleRecord> m_records;
     std::vector<double> m_xs;
     std::vector<double> m_ys;
 };

@@ -5,23 +5,23 @@
 #include "ChartLibrary.h"
 #include "StatusColours.h"
 #include "UiText.h"
+#include "record/ChartPicture.h"
 #include "record/HistoryChart.h"
 #include "record/RecordingControl.h"
 #include "record/RecordingErrorText.h"
+#include "record/RecordingLoadTask.h"
 #include "record/RecordingReader.h"
 #include "record/ReplayControl.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
+#include <string>
 
 namespace {
 
@@ -92,32 +92,21 @@ bool MainFrame::OpenRecording(const wxString& path)
     }
     // The reader works on its own thread; the window stays responsive and shows the progress of a
     // big file, which can be cancelled.
-    std::atomic<uint64_t> done{0};
-    std::atomic<uint64_t> total{1};
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> finished{false};
-    RecordingLoad load;
-    std::thread reader([&] {
-        const RecordingReader::Progress progress = [&](uint64_t bytes, uint64_t size) {
-            done = bytes;
-            total = std::max<uint64_t>(size, 1);
-            return !cancel.load();
-        };
-        load = RecordingReader(progress).Read(path.utf8_string());
-        finished = true;
-    });
+    const std::string fileName = path.utf8_string();
+    RecordingLoadTask task(
+        [fileName](const RecordingReader::Progress& progress) { return RecordingReader(progress).Read(fileName); });
     std::unique_ptr<wxProgressDialog> progress;
     const wxLongLong started = wxGetLocalTimeMillis();
-    while (!finished) {
+    while (!task.Finished()) {
         if (!progress && wxGetLocalTimeMillis() - started > kProgressDelayMs)
             progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), path, kProgressRange, this,
                                                           wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
-        if (progress && !progress->Update(static_cast<int>(kProgressRange * done / total)))
-            cancel = true;
+        if (progress && !progress->Update(static_cast<int>(kProgressRange * task.Share())))
+            task.Cancel();
         wxMilliSleep(20);
     }
-    reader.join();
     progress.reset();
+    RecordingLoad load = task.Take();
     if (load.error != RecordingError::None) {
         ReportStatus(RecordingErrorText(path, load), true);
         return false;
@@ -150,12 +139,7 @@ void MainFrame::OnSaveChartMenu(wxCommandEvent&)
 
 bool MainFrame::SaveChartPicture(const wxString& path)
 {
-    bool saved = false;
-    {
-        // The status bar says what went wrong; the toolkit's own message box would say it twice.
-        wxLogNull quiet;
-        saved = m_mathPlot->SaveScreenshot(path, wxBITMAP_TYPE_PNG, wxDefaultSize, false);
-    }
+    const bool saved = SaveChartPng(*m_mathPlot, path.utf8_string());
     if (saved)
         ReportStatus(wxString::Format(Tr("图表已保存：%s"), path), false);
     else

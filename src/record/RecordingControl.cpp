@@ -20,6 +20,8 @@ RecordingControl::RecordingControl(wxWindow& parent, wxButton& button, SampleFee
     , m_feed(feed)
     , m_report(std::move(report))
     , m_showingError(std::move(showingError))
+    // Told on the sample feed's or the writer's thread: the GUI thread ends the recording.
+    , m_recorder([this] { CallAfter(&RecordingControl::OnRecorderTrouble); })
 {
     m_button.SetLabel(Tr("录制"));
     m_button.Disable();
@@ -66,11 +68,20 @@ bool RecordingControl::Stop()
     m_button.SetLabel(Tr("录制"));
     const bool written = m_recorder.Commit();
     const auto rows = static_cast<unsigned long long>(m_recorder.Rows());
-    if (written)
-        m_report(wxString::Format(Tr("录制已保存：%s，%llu 个样本"), m_path, rows), false);
-    else
+    if (!written)
         m_report(wxString::Format(Tr("录制文件写入失败：%s"), m_path), true);
+    else if (m_recorder.Problem() == SampleRecorder::Trouble::FellBehind)
+        m_report(wxString::Format(Tr("录制文件写入跟不上，录制已停止：%s，已保存 %llu 个样本"), m_path, rows), true);
+    else
+        m_report(wxString::Format(Tr("录制已保存：%s，%llu 个样本"), m_path, rows), false);
     return written;
+}
+
+void RecordingControl::OnRecorderTrouble()
+{
+    // The recording may have ended in between.
+    if (Recording())
+        Stop();
 }
 
 void RecordingControl::OnButton(wxCommandEvent&)

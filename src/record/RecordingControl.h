@@ -1,7 +1,8 @@
 #pragma once
 // The "录制" button: asks for a CSV path and records every sample of the running session from then
 // on, shows the file and the count on the status bar, and puts the file in place when the button
-// is pressed again or the session ends. A file that cannot be written whole is shown as a failure.
+// is pressed again or the session ends. A file that cannot be written whole is shown as a failure;
+// a write that fails, or a writer that cannot keep up, ends the recording at once and says so.
 #include "record/SampleRecorder.h"
 
 #include <wx/event.h>
@@ -33,6 +34,7 @@ public:
 
 private:
     void OnButton(wxCommandEvent& event);
+    void OnRecorderTrouble();
     void OnCountTick(wxTimerEvent& event);
     void ShowCount();
 

@@ -10,6 +10,8 @@ wxString RecordingErrorText(const wxString& path, const RecordingLoad& load)
         break;
     case RecordingError::Unreadable:
         return wxString::Format(Tr("无法读取录制文件：%s"), path);
+    case RecordingError::NotAFile:
+        return wxString::Format(Tr("不是普通文件，无法作为录制打开：%s"), path);
     case RecordingError::Cancelled:
         return wxString::Format(Tr("已取消打开录制文件：%s"), path);
     case RecordingError::Empty:

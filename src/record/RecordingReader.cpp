@@ -1,10 +1,9 @@
 #include "record/RecordingReader.h"
 
+#include "params/ReadableFile.h"
 #include "record/SampleCsv.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +39,9 @@ public:
         ++m_line;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        // A spreadsheet or an editor leaves empty lines between rows or at the end; they hold nothing.
+        if (line.find_first_not_of(" \t") == std::string_view::npos && m_line > 1)
+            return true;
         if (m_line == 1) {
             if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom)
                 line.remove_prefix(kUtf8Bom.size());
@@ -106,21 +108,27 @@ RecordingReader::RecordingReader(Progress progress, size_t chunkBytes)
 
 RecordingLoad RecordingReader::Read(const std::string& path) const
 {
-    // A UTF-8 path object opens Chinese names on every system.
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::error_code sizeError;
-    const uint64_t total = std::filesystem::file_size(file, sizeError);
-    std::ifstream in(file, std::ios::binary);
-    if (sizeError || !in)
+    ReadableFile file;
+    switch (file.Open(path)) {
+    case ReadableFileError::None:
+        break;
+    case ReadableFileError::NotAFile:
+        return Refused(RecordingError::NotAFile, 0);
+    case ReadableFileError::Missing:
+    case ReadableFileError::Unreadable:
         return Refused(RecordingError::Unreadable, 0);
+    }
+    const uint64_t total = file.Size();
 
     LineSink sink(total);
     std::vector<char> buffer(m_chunkBytes);
     size_t kept = 0;  // bytes of an unfinished line carried to the next chunk
     uint64_t done = 0;
     for (;;) {
-        const auto room = static_cast<std::streamsize>(buffer.size() - kept);
-        const auto got = static_cast<size_t>(in.rdbuf()->sgetn(buffer.data() + kept, room));
+        const long long read = file.Read(buffer.data() + kept, buffer.size() - kept);
+        if (read < 0)
+            return Refused(RecordingError::Unreadable, sink.Line());
+        const auto got = static_cast<size_t>(read);
         done += got;
         const size_t filled = kept + got;
         const std::string_view chunk(buffer.data(), filled);
@@ -143,7 +151,5 @@ RecordingLoad RecordingReader::Read(const std::string& path) const
         if (m_progress && !m_progress(done, total))
             return Refused(RecordingError::Cancelled, sink.Line());
     }
-    if (in.bad())
-        return Refused(RecordingError::Unreadable, sink.Line());
     return sink.Finish();
 }

@@ -13,6 +13,7 @@
 enum class RecordingError {
     None,
     Unreadable,    // the file cannot be opened or read
+    NotAFile,      // a FIFO, device or folder: refused before it could hold the reader
     Empty,         // no header (line 1) or no sample after it (line 2)
     BadHeader,
     FieldCount,    // a row without exactly four fields
@@ -41,7 +42,7 @@ public:
 
     explicit RecordingReader(Progress progress = {}, size_t chunkBytes = kDefaultChunkBytes);
 
-    // path is UTF-8.
+    // path is the file's name as the system takes it: any bytes on POSIX, UTF-8 on Windows.
     RecordingLoad Read(const std::string& path) const;
 
 private:

@@ -23,16 +23,22 @@ uint64_t NowMs()
                                      .count());
 }
 
+// Records looked at in one go: a long recording is never copied whole.
+constexpr size_t kScanPiece = size_t(1) << 16;
+
 int RecordedChannels(const SampleHistory& recording)
 {
     std::vector<SampleRecord> records;
-    recording.Read(recording.FirstIndex(), static_cast<size_t>(recording.EndIndex() - recording.FirstIndex()),
-                   records);
     int channels = 0;
     uint16_t masks = 0;
-    for (const SampleRecord& record : records) {
-        channels = std::max(channels, record.channel);
-        masks = static_cast<uint16_t>(masks | record.touchMask);
+    for (uint64_t next = recording.FirstIndex();; next += records.size()) {
+        recording.Read(next, kScanPiece, records);
+        if (records.empty())
+            break;
+        for (const SampleRecord& record : records) {
+            channels = std::max(channels, record.channel);
+            masks = static_cast<uint16_t>(masks | record.touchMask);
+        }
     }
     for (int bit = 0; bit < 16; ++bit) {
         if ((masks >> bit) & 1)

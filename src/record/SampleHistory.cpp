@@ -7,13 +7,25 @@ SampleHistory::SampleHistory(size_t capacity) : m_capacity(std::max<size_t>(capa
     m_ring.reserve(m_capacity);
 }
 
+SampleHistory::Slot SampleHistory::Packed(const SampleRecord& record)
+{
+    // Channels are 1..10 on every link; a byte holds them.
+    return Slot{record.timeMs, record.sample, record.touchMask, static_cast<uint8_t>(record.channel), record.source};
+}
+
+SampleRecord SampleHistory::Unpacked(const Slot& slot)
+{
+    return SampleRecord{slot.timeMs, slot.channel, slot.sample, slot.touchMask, slot.source};
+}
+
 void SampleHistory::Append(const SampleRecord& record)
 {
+    const Slot slot = Packed(record);
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_ring.size() < m_capacity)
-        m_ring.push_back(record);
+        m_ring.push_back(slot);
     else
-        m_ring[m_end % m_capacity] = record;
+        m_ring[m_end % m_capacity] = slot;
     ++m_end;
 }
 
@@ -49,8 +61,8 @@ uint64_t SampleHistory::CopyHeld(uint64_t first, uint64_t end, std::vector<Sampl
     // At most two runs of the ring: up to its end, then from its start.
     const size_t start = first % m_capacity;
     const size_t firstRun = std::min<size_t>(out.size(), m_capacity - start);
-    std::copy_n(m_ring.begin() + start, firstRun, out.begin());
-    std::copy_n(m_ring.begin(), out.size() - firstRun, out.begin() + firstRun);
+    std::transform(m_ring.begin() + start, m_ring.begin() + start + firstRun, out.begin(), Unpacked);
+    std::transform(m_ring.begin(), m_ring.begin() + (out.size() - firstRun), out.begin() + firstRun, Unpacked);
     return first;
 }
 

@@ -12,6 +12,7 @@ class SampleHistory : public SampleConsumer {
 public:
     // Ten minutes at up to 1 000 samples/s (the HID bridge gives at most about 143/s, the simulated
     // board 200/s): 600 000 records of 16 bytes, 9.2 MiB at most.
+    static constexpr size_t kSlotBytes = 16;
     static constexpr size_t kSessionCapacity = 600000;
 
     // The storage is reserved at once, so an append never moves the ring; memory is touched as it fills.
@@ -44,14 +45,27 @@ public:
     uint64_t IndexAtTime(uint64_t timeMs) const;
 
 private:
+    // A record as the ring keeps it: 16 bytes instead of the record's 24, which is what lets a
+    // loaded recording of tens of millions of samples fit.
+    struct Slot {
+        uint64_t timeMs;
+        int16_t sample;
+        uint16_t touchMask;
+        uint8_t channel;
+        SampleSource source;
+    };
+    static_assert(sizeof(Slot) == kSlotBytes, "a slot is 16 bytes");
+    static Slot Packed(const SampleRecord& record);
+    static SampleRecord Unpacked(const Slot& slot);
+
     // The helpers below expect m_lock to be held.
     uint64_t FirstHeld() const;
-    const SampleRecord& At(uint64_t index) const { return m_ring[index % m_capacity]; }
+    const Slot& At(uint64_t index) const { return m_ring[index % m_capacity]; }
     uint64_t FindTime(uint64_t timeMs) const;
     uint64_t CopyHeld(uint64_t first, uint64_t end, std::vector<SampleRecord>& out) const;
 
     mutable std::mutex m_lock;
     const size_t m_capacity;
-    std::vector<SampleRecord> m_ring;
+    std::vector<Slot> m_ring;
     uint64_t m_end = 0;  // records appended since the last Clear
 };

@@ -2,20 +2,33 @@
 
 #include "record/SampleCsv.h"
 
+SampleRecorder::SampleRecorder(std::function<void()> trouble, RecorderLimits limits)
+    : m_trouble(std::move(trouble)), m_limits(limits)
+{
+}
+
+SampleRecorder::~SampleRecorder()
+{
+    Discard();
+}
+
 bool SampleRecorder::Open(const std::string& path)
 {
+    Discard();
+    auto file = std::make_unique<AtomicFileStream>();
+    const bool opened = file->Open(path);
     std::lock_guard<std::mutex> hold(m_lock);
     m_rows = 0;
-    m_failed = false;
+    m_problem = Trouble::None;
+    m_finishing = false;
+    if (!opened)
+        return false;
+    m_file = std::move(file);
     m_piece.assign(kSampleCsvHeader);
     m_piece += '\n';
     m_bytes = m_piece.size();
-    m_file = std::make_unique<AtomicFileStream>();
-    if (m_file->Open(path))
-        return true;
-    m_file.reset();
-    m_piece.clear();
-    return false;
+    m_writer = std::thread([this] { WriteQueued(); });
+    return true;
 }
 
 bool SampleRecorder::IsOpen() const
@@ -24,37 +37,114 @@ bool SampleRecorder::IsOpen() const
     return m_file != nullptr;
 }
 
-bool SampleRecorder::Flush()
+SampleRecorder::Trouble SampleRecorder::Problem() const
 {
-    m_failed = m_failed || !m_file->Write(m_piece.data(), m_piece.size());
-    m_piece.clear();
-    return !m_failed;
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_problem;
+}
+
+bool SampleRecorder::Fail(Trouble trouble)
+{
+    if (m_problem != Trouble::None)
+        return false;
+    m_problem = trouble;
+    return true;
 }
 
 bool SampleRecorder::Write(const SampleRecord& record)
 {
     char row[kSampleCsvRowMax];
     const size_t length = FormatSampleCsvRow(record, row);
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (!m_file || m_failed || m_bytes + length > m_byteLimit)
-        return false;
-    m_piece.append(row, length);
-    m_bytes += length;
-    ++m_rows;
-    // A piece at a time keeps the disk writes few; the last piece waits for the commit.
-    return m_piece.size() < kPieceBytes || Flush();
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_file || m_finishing || m_problem != Trouble::None || m_bytes + length > m_limits.bytes)
+            return false;
+        if (m_piece.size() + length > kPieceBytes) {
+            if (m_queuedBytes + m_piece.size() > m_limits.queuedBytes) {
+                tell = Fail(Trouble::FellBehind);
+            } else {
+                m_queuedBytes += m_piece.size();
+                m_pieces.push_back(std::move(m_piece));
+                m_piece.clear();
+                m_queued.notify_one();
+            }
+        }
+        if (!tell) {
+            m_piece.append(row, length);
+            m_bytes += length;
+            ++m_rows;
+            return true;
+        }
+    }
+    if (m_trouble)
+        m_trouble();
+    return false;
+}
+
+void SampleRecorder::WriteQueued()
+{
+    for (;;) {
+        std::string piece;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_queued.wait(hold, [this] { return !m_pieces.empty() || m_finishing; });
+            if (m_pieces.empty())
+                return;
+            piece = std::move(m_pieces.front());
+            m_pieces.pop_front();
+            m_queuedBytes -= piece.size();
+        }
+        if (!m_file->Write(piece.data(), piece.size())) {
+            bool tell = false;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                // What a failed file still had queued can never be written.
+                m_pieces.clear();
+                m_queuedBytes = 0;
+                tell = m_problem == Trouble::None && !m_finishing;
+                m_problem = Trouble::WriteFailed;
+            }
+            if (tell && m_trouble)
+                m_trouble();
+            return;
+        }
+    }
+}
+
+void SampleRecorder::StopWriter()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_finishing = true;
+    }
+    m_queued.notify_one();
+    // A FIFO's reader that does not take the rest now is not waited for.
+    m_file->StopWaiting();
+    m_writer.join();
 }
 
 bool SampleRecorder::Commit()
 {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_file)
+            return false;
+        if (!m_piece.empty() && m_problem != Trouble::WriteFailed) {
+            m_queuedBytes += m_piece.size();
+            m_pieces.push_back(std::move(m_piece));
+        }
+        m_piece.clear();
+    }
+    StopWriter();
     std::unique_ptr<AtomicFileStream> file;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (!m_file || !Flush()) {
-            m_file.reset();
-            return false;
-        }
         file.swap(m_file);
+        if (m_problem == Trouble::WriteFailed)
+            return false;
     }
     // The file is synced and renamed outside the lock, so the sample feed never waits for the disk.
     return file->Commit();
@@ -62,7 +152,15 @@ bool SampleRecorder::Commit()
 
 void SampleRecorder::Discard()
 {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_file)
+            return;
+        m_piece.clear();
+        m_pieces.clear();
+        m_queuedBytes = 0;
+    }
+    StopWriter();
     std::lock_guard<std::mutex> hold(m_lock);
-    m_piece.clear();
     m_file.reset();
 }

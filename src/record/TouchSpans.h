@@ -1,7 +1,8 @@
 #pragma once
 // Where each channel's touch bit was set along a stretch of history: for the touch timeline under
-// the chart, which draws one row of these spans per channel of the board.
-#include "debug/SampleRecord.h"
+// the chart, which draws one row of these spans per channel of the board. The stretch is read in
+// pieces, so a view over a whole long recording never copies it.
+#include "record/SampleHistory.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,7 @@ struct TouchSpan {
     bool operator==(const TouchSpan& other) const { return first == other.first && end == other.end; }
 };
 
-// records are the samples from firstIndex on; the result has one list per channel (channels
-// entries, channel 1 first), each in order.
-std::vector<std::vector<TouchSpan>> FindTouchSpans(const std::vector<SampleRecord>& records, uint64_t firstIndex,
+// Over the samples [first, end) that history holds; the result has one list per channel
+// (channels entries, channel 1 first), each in order.
+std::vector<std::vector<TouchSpan>> FindTouchSpans(const SampleHistory& history, uint64_t first, uint64_t end,
                                                    int channels);

@@ -1,13 +1,19 @@
 // The chart's history: pause and continue over a running session with zoom, pan and the cursor
 // readout; recording a session to CSV; opening and replaying a recording; refused files.
 #include "BoardTestSupport.h"
+#include "ScratchFolder.h"
 
 #include "record/RecordingReader.h"
 #include "record/SampleCsv.h"
 
 #include <wx/image.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A folder of its own for each test's files.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "touchtuner-gui-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -348,6 +334,13 @@ TEST_F(HistoryTest, MalformedRecordingIsRefusedWithItsLineNumber)
         EXPECT_FALSE(probe->historyChart().Paused());
     }
 
+    // A FIFO would hold the reader until someone writes into it: refused before it is opened.
+    const std::string fifo = folder.Path("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(frame->OpenRecording(wxString::FromUTF8(fifo)));
+    EXPECT_EQ(StatusText(), U8("不是普通文件，无法作为录制打开：") + wxString::FromUTF8(fifo));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+
     // Nothing is opened beside a running session.
     const std::string good = folder.Path("good.csv");
     WriteText(good, CsvOf({{0, 1, 5, 0}, {5, 1, 6, 0}}));
@@ -363,12 +356,48 @@ TEST_F(HistoryTest, SavedChartIsAPictureOfThePlot)
     ScratchFolder folder;
     const wxString path = wxString::FromUTF8(folder.Path("chart.png"));
     ASSERT_TRUE(frame->SaveChartPicture(path));
+    EXPECT_NE(StatusColour(), kTestErrorBar);
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(picture.GetSize(), probe->plot()->GetClientSize());
+    // The same drawing as the chart library's own picture of the plot.
+    const wxString library = wxString::FromUTF8(folder.Path("library.png"));
+    ASSERT_TRUE(probe->plot()->SaveScreenshot(library, wxBITMAP_TYPE_PNG, wxDefaultSize, false));
+    wxImage expected;
+    ASSERT_TRUE(expected.LoadFile(library, wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(expected.GetSize(), picture.GetSize());
+    EXPECT_TRUE(std::equal(picture.GetData(), picture.GetData() + picture.GetWidth() * picture.GetHeight() * 3,
+                           expected.GetData()));
 
     const wxString nowhere = wxString::FromUTF8(folder.Path("missing/chart.png"));
     EXPECT_FALSE(frame->SaveChartPicture(nowhere));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+}
+
+// A disk that fills up during the save: the earlier picture stays whole and the failure is said.
+// A file size limit stands for the full disk of an existing file's folder; /dev/full is one itself.
+TEST_F(HistoryTest, ChartSavedOnAFullDiskKeepsTheOldPictureAndSaysSo)
+{
+    ScratchFolder folder;
+    const std::string old = folder.Path("chart.png");
+    const std::string oldPicture = "the earlier picture";
+    WriteText(old, oldPicture);
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small {1024, limit.rlim_max};
+    // Past the limit a write fails with EFBIG instead of stopping the process.
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = frame->SaveChartPicture(wxString::FromUTF8(old));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(StatusText(), wxString::Format(U8("图表无法保存：%s"), wxString::FromUTF8(old)));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+    std::ifstream kept(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), oldPicture);
+
+    EXPECT_FALSE(frame->SaveChartPicture(wxS("/dev/full")));
     EXPECT_EQ(StatusColour(), kTestErrorBar);
 }
 

@@ -2,27 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
-std::vector<SampleRecord> Samples(const std::vector<int16_t>& values)
+// A history whose sample `from` on holds the values (the samples before it: 0).
+std::unique_ptr<SampleHistory> Samples(const std::vector<int16_t>& values, uint64_t from = 0)
 {
-    std::vector<SampleRecord> records;
+    auto history = std::make_unique<SampleHistory>(values.size() + from + 1);
+    for (uint64_t i = 0; i < from; ++i)
+        history->Append(SampleRecord{i * 5, 1, 0, 0});
     for (size_t i = 0; i < values.size(); ++i)
-        records.push_back(SampleRecord{i * 5, 1, values[i], 0});
-    return records;
+        history->Append(SampleRecord{(from + i) * 5, 1, values[i], 0});
+    return history;
 }
 
 TEST(DecimatedCurveTest, FewSamplesAreDrawnAsTheyAre)
 {
     std::vector<double> xs;
     std::vector<double> ys;
-    DecimateCurve(Samples({3, -4, 7}), 500, 2, xs, ys);
+    DecimateCurve(*Samples({3, -4, 7}, 500), 500, 503, 2, xs, ys);
     EXPECT_EQ(xs, (std::vector<double>{500, 501, 502}));
     EXPECT_EQ(ys, (std::vector<double>{3, -4, 7}));
+    // A stretch past what is held is cut to it.
+    DecimateCurve(*Samples({3, -4, 7}, 500), 501, 900, 2, xs, ys);
+    EXPECT_EQ(xs, (std::vector<double>{501, 502}));
 
-    DecimateCurve({}, 0, 100, xs, ys);
+    DecimateCurve(SampleHistory(10), 0, 0, 100, xs, ys);
     EXPECT_TRUE(xs.empty());
     EXPECT_TRUE(ys.empty());
 }
@@ -35,7 +42,7 @@ TEST(DecimatedCurveTest, EachColumnKeepsItsLowestAndHighestInOrder)
     values[67890] = -300;
     std::vector<double> xs;
     std::vector<double> ys;
-    DecimateCurve(Samples(values), 0, 200, xs, ys);
+    DecimateCurve(*Samples(values), 0, values.size(), 200, xs, ys);
     ASSERT_EQ(xs.size(), ys.size());
     EXPECT_LE(xs.size(), 400u);
     for (size_t i = 1; i < xs.size(); ++i)

@@ -1,3 +1,4 @@
+#include "record/RecordingLoadTask.h"
 #include "record/RecordingReader.h"
 
 #include "cli_process.h"
@@ -5,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -37,7 +43,8 @@ TEST(RecordingReaderTest, MalformedFilesAreRefusedWithTheirLine)
         {"OtherHeader", "time,channel,sample,mask\n0,1,5,0\n", RecordingError::BadHeader, 1},
         {"NoHeader", "0,1,5,0\n", RecordingError::BadHeader, 1},
         {"ShortLine", kHeader + "0,1,5,0\n10,1,6\n20,1,7,0\n", RecordingError::FieldCount, 3},
-        {"BlankLine", kHeader + "0,1,5,0\n\n20,1,7,0\n", RecordingError::NotANumber, 3},
+        {"HeaderAndBlankLinesOnly", kHeader + "\n \r\n", RecordingError::Empty, 4},
+        {"BadRowAfterBlankLines", kHeader + "0,1,5,0\n\n\t\n20,1,x,0\n", RecordingError::NotANumber, 5},
         {"LongLine", kHeader + "0,1,5,0,9\n", RecordingError::FieldCount, 2},
         {"NotANumber", kHeader + "0,1,5,0\n10,1,5,0\n20,1,five,0\n", RecordingError::NotANumber, 4},
         {"LastLineWithoutEndIsRead", kHeader + "0,1,5,0\n10,1,x", RecordingError::NotANumber, 3},
@@ -58,7 +65,65 @@ TEST(RecordingReaderTest, MalformedFilesAreRefusedWithTheirLine)
         }
     }
     EXPECT_EQ(RecordingReader().Read(folder.Path("missing.csv")).error, RecordingError::Unreadable);
-    EXPECT_EQ(RecordingReader().Read(folder.Path("")).error, RecordingError::Unreadable);
+}
+
+// A FIFO's open waits for a writer and its reads for data: it, a device and a folder are refused
+// before the reader could be held. The test keeps the FIFO open for writing so that a reader that
+// opened it anyway would not hang but read nothing from it.
+TEST(RecordingReaderTest, AnythingButARegularFileIsRefusedUnopened)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), folder.Path("")}) {
+        SCOPED_TRACE(path);
+        const RecordingLoad load = RecordingReader().Read(path);
+        EXPECT_EQ(load.error, RecordingError::NotAFile);
+        EXPECT_EQ(load.records, nullptr);
+    }
+    close(writer);
+}
+
+// A load held by the system (here: until the test lets it go) is left behind by Cancel at once.
+TEST(RecordingReaderTest, CancelEndsTheWaitForALoadThatIsHeld)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> ended;
+    std::future<void> loadEnded = ended.get_future();
+    {
+        RecordingLoadTask task([released, &ended](const RecordingReader::Progress& progress) {
+            progress(10, 100);
+            released.wait();
+            RecordingLoad load;
+            load.records = std::make_unique<SampleHistory>(1);
+            load.records->Append(SampleRecord{0, 1, 5, 0});
+            ended.set_value();
+            return load;
+        });
+        EXPECT_FALSE(task.Finished());
+        task.Cancel();
+        EXPECT_TRUE(task.Finished());
+        const RecordingLoad load = task.Take();
+        EXPECT_EQ(load.error, RecordingError::Cancelled);
+        EXPECT_EQ(load.records, nullptr);
+    }
+    // The task is gone; the held load still ends by itself.
+    release.set_value();
+    loadEnded.wait();
+
+    RecordingLoadTask whole([](const RecordingReader::Progress& progress) {
+        RecordingLoad load;
+        load.records = std::make_unique<SampleHistory>(1);
+        load.error = progress(100, 100) ? RecordingError::None : RecordingError::Cancelled;
+        return load;
+    });
+    while (!whole.Finished())
+        std::this_thread::yield();
+    EXPECT_DOUBLE_EQ(whole.Share(), 1.0);
+    EXPECT_EQ(whole.Take().error, RecordingError::None);
 }
 
 TEST(RecordingReaderTest, ReadsEveryRowAcrossChunkBordersAndLineEndStyles)
@@ -74,6 +139,13 @@ TEST(RecordingReaderTest, ReadsEveryRowAcrossChunkBordersAndLineEndStyles)
     std::string windows;
     for (const char c : unix)
         windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // Empty lines, lines of blanks and a blank line end, after the header, among the rows and at the end.
+    std::string blankLines = kHeader + "\n";
+    for (size_t start = kHeader.size(), row = 0; start < unix.size(); ++row) {
+        const size_t end = unix.find('\n', start) + 1;
+        blankLines += unix.substr(start, end - start) + (row % 97 == 0 ? " \t\r\n\n" : "");
+        start = end;
+    }
     struct Case {
         const char* name;
         std::string text;
@@ -83,6 +155,7 @@ TEST(RecordingReaderTest, ReadsEveryRowAcrossChunkBordersAndLineEndStyles)
         {"Windows", windows},
         {"ByteOrderMark", "\xEF\xBB\xBF" + unix},
         {"NoFinalLineEnd", unix.substr(0, unix.size() - 1)},
+        {"BlankLines", blankLines},
     };
     TempFolder folder;
     for (const Case& c : cases) {

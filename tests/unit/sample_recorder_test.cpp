@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -58,7 +65,7 @@ TEST(SampleRecorderTest, FailedWriteLeavesNoFileAndKeepsTheOldOne)
 TEST(SampleRecorderTest, DiscardAndTheTextLimitEndWithoutLosingWhatWasKept)
 {
     TempFolder folder;
-    SampleRecorder recorder(64);  // the header and three short rows
+    SampleRecorder recorder({}, {64});  // the header and three short rows
     recorder.Open(folder.Path("dropped.csv"));
     recorder.Write({0, 1, 5, 0});
     recorder.Discard();
@@ -110,18 +117,81 @@ TEST(SampleRecorderTest, LongRecordingStreamsToDiskAndAppearsWholeAtTheEnd)
     }
 }
 
-// A disk that refuses the rows makes the recording a failure, not a short file reported as saved.
+// Counts the recorder's reports of trouble; a test waits for one that must come.
+class TroubleWatch {
+public:
+    std::function<void()> Hook()
+    {
+        return [this] {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ++m_calls;
+            m_told.notify_all();
+        };
+    }
+    bool WaitForOne()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_told.wait_for(hold, std::chrono::seconds(10), [this] { return m_calls > 0; });
+    }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_calls;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_told;
+    int m_calls = 0;
+};
+
+// A disk that refuses the rows makes the recording a failure, not a short file reported as saved,
+// and says so as soon as the writer finds it.
 TEST(SampleRecorderTest, RefusedWriteFailsTheCommit)
 {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    SampleRecorder recorder;
+    TroubleWatch trouble;
+    SampleRecorder recorder(trouble.Hook());
     ASSERT_TRUE(recorder.Open("/dev/full"));
-    bool refused = false;
-    for (uint64_t n = 0; n < 10000 && !refused; ++n)
-        refused = !recorder.Write({n, 1, 5, 0});
-    EXPECT_TRUE(refused) << "the rows past the first full piece are refused";
+    // Rows until the first full piece reaches the writer, which then finds the disk full.
+    uint64_t n = 0;
+    while (trouble.Calls() == 0 && recorder.Write({n, 1, 5, 0}))
+        ++n;
+    ASSERT_TRUE(trouble.WaitForOne());
+    EXPECT_EQ(recorder.Problem(), SampleRecorder::Trouble::WriteFailed);
+    EXPECT_FALSE(recorder.Write({n, 1, 5, 0})) << "a failed recording takes no more rows";
     EXPECT_FALSE(recorder.Commit());
+    EXPECT_EQ(trouble.Calls(), 1);
+}
+
+// A FIFO whose reader has stopped reading: the rows pile up behind the writer, yet no Write
+// waits; once the queue is full the recording ends with the trouble told, and the commit does
+// not wait for the reader either. The test holds the reading end and never reads.
+TEST(SampleRecorderTest, StalledFifoReaderNeverHoldsTheSamplePath)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TroubleWatch trouble;
+    RecorderLimits limits;
+    limits.queuedBytes = size_t(256) << 10;
+    SampleRecorder recorder(trouble.Hook(), limits);
+    ASSERT_TRUE(recorder.Open(fifo));
+    // Far more than the pipe and the queue hold together.
+    uint64_t taken = 0;
+    for (uint64_t n = 0; n < 200000; ++n)
+        taken += recorder.Write({n, 1, 5, 0}) ? 1 : 0;
+    ASSERT_TRUE(trouble.WaitForOne());
+    EXPECT_EQ(recorder.Problem(), SampleRecorder::Trouble::FellBehind);
+    EXPECT_LT(taken, 200000u);
+    EXPECT_EQ(recorder.Rows(), taken);
+    EXPECT_FALSE(recorder.Commit()) << "the rows the reader never took are lost";
+    EXPECT_FALSE(recorder.IsOpen());
+    EXPECT_EQ(trouble.Calls(), 1);
+    close(reader);
 }
 
 } // namespace
