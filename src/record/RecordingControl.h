@@ -3,6 +3,7 @@
 // on, shows the file and the count on the status bar, and puts the file in place when the button
 // is pressed again or the session ends. A file that cannot be written whole is shown as a failure;
 // a write that fails, or a writer that cannot keep up, ends the recording at once and says so.
+#include "debug/SessionObservers.h"
 #include "record/SampleRecorder.h"
 
 #include <wx/event.h>
@@ -14,7 +15,7 @@ class SampleFeed;
 class wxButton;
 class wxWindow;
 
-class RecordingControl : public wxEvtHandler {
+class RecordingControl : public wxEvtHandler, public SessionObserver {
 public:
     // report: the status bar (text, error); showingError: whether it shows an error now, which the
     // running count does not cover up.
@@ -24,7 +25,7 @@ public:
     ~RecordingControl() override;
 
     // The button works only while a session runs; the end of a session ends its recording.
-    void SessionRunning(bool running);
+    void SessionRunning(bool running) override;
     // Starts recording to path (UTF-8); false (and said on the status bar) when no file can be made.
     bool Start(const wxString& path);
     // Ends the recording; false when its file could not be written.
