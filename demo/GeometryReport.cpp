@@ -2,6 +2,7 @@
 
 #include "ControlSearch.h"
 #include "DemoPanel.h"
+#include "MenuBarRect.h"
 #include "UiText.h"
 
 #include <mathplot.h>
@@ -84,20 +85,17 @@ void GeometryReport::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     std::vector<NamedRect> rects;
-    std::vector<NamedPosition> positions;
-    if (!Collect(rects, positions)) {
+    if (!CollectRects(rects)) {
         event.RequestMore();
         return;
     }
     m_frame.Unbind(wxEVT_IDLE, &GeometryReport::OnIdle, this);
-    if (!Write(rects, positions))
+    if (!Write(rects, MenuPlaces()))
         std::fprintf(stderr, "touchtuner-demo: the geometry report %s could not be written\n", m_path.c_str());
 }
 
-bool GeometryReport::Collect(std::vector<NamedRect>& rects, std::vector<NamedPosition>& positions) const
+std::vector<std::pair<std::string, const wxWindow*>> GeometryReport::NamedControls() const
 {
-    if (!m_frame.IsShownOnScreen() || !m_keys.IsShownOnScreen())
-        return false;
     std::vector<std::pair<std::string, const wxWindow*>> controls{{"main", &m_frame}, {"keys", &m_keys}};
     for (const CaptionedControl& control : kCaptionedControls)
         controls.emplace_back(control.name, FindByCaption(m_frame, control.caption));
@@ -112,10 +110,16 @@ bool GeometryReport::Collect(std::vector<NamedRect>& rects, std::vector<NamedPos
     }
     controls.emplace_back("main.chart", FindDescendant<mpWindow>(&m_frame));
     controls.emplace_back("main.status", m_frame.GetStatusBar());
-    controls.emplace_back("main.menubar", m_frame.GetMenuBar());
     for (const auto& [name, control] : m_keys.Controls())
         controls.emplace_back(name, control);
+    return controls;
+}
 
+bool GeometryReport::CollectRects(std::vector<NamedRect>& rects) const
+{
+    if (!m_frame.IsShownOnScreen() || !m_keys.IsShownOnScreen())
+        return false;
+    const auto controls = NamedControls();
     // A shown control without a size is still being laid out; a hidden one is as good as missing.
     for (const auto& [name, control] : controls) {
         if (control != nullptr && control->IsShownOnScreen() && control->GetScreenRect().IsEmpty())
@@ -127,7 +131,17 @@ bool GeometryReport::Collect(std::vector<NamedRect>& rects, std::vector<NamedPos
         else
             Missing(name);
     }
+    const wxRect menuBar = MenuBarScreenRect(m_frame);
+    if (menuBar.IsEmpty())
+        Missing("main.menubar");
+    else
+        rects.push_back({"main.menubar", menuBar});
+    return true;
+}
 
+std::vector<NamedPosition> GeometryReport::MenuPlaces() const
+{
+    std::vector<NamedPosition> positions;
     const wxMenuBar* bar = m_frame.GetMenuBar();
     for (const MenuPlace& place : kMenuPlaces) {
         const int menuIndex = bar ? bar->FindMenu(Tr(place.menu)) : wxNOT_FOUND;
@@ -139,7 +153,7 @@ bool GeometryReport::Collect(std::vector<NamedRect>& rects, std::vector<NamedPos
         else
             positions.push_back({place.name, position});
     }
-    return true;
+    return positions;
 }
 
 bool GeometryReport::Write(const std::vector<NamedRect>& rects, const std::vector<NamedPosition>& positions) const

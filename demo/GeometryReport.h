@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxFrame;
+class wxWindow;
 class DemoPanel;
 
 struct NamedRect {
@@ -35,8 +36,11 @@ public:
 
 private:
     void OnIdle(wxIdleEvent& event);
+    // The controls by their names in the report; null for those not found.
+    std::vector<std::pair<std::string, const wxWindow*>> NamedControls() const;
     // False while a window is not on the screen yet or a control has no size.
-    bool Collect(std::vector<NamedRect>& rects, std::vector<NamedPosition>& positions) const;
+    bool CollectRects(std::vector<NamedRect>& rects) const;
+    std::vector<NamedPosition> MenuPlaces() const;
     bool Write(const std::vector<NamedRect>& rects, const std::vector<NamedPosition>& positions) const;
 
     std::string m_path;
