@@ -9,7 +9,6 @@
 
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -78,8 +77,6 @@ GeometryReport::GeometryReport(std::string path, wxFrame& frame, const DemoPanel
     // Bound with this handler, the binding goes with whichever of the two is destroyed first.
     m_frame.Bind(wxEVT_IDLE, &GeometryReport::OnIdle, this);
 }
-
-GeometryReport::~GeometryReport() = default;
 
 void GeometryReport::OnIdle(wxIdleEvent& event)
 {

@@ -30,7 +30,6 @@ struct NamedPosition {
 class GeometryReport : public wxEvtHandler {
 public:
     GeometryReport(std::string path, wxFrame& frame, const DemoPanel& keys);
-    ~GeometryReport() override;
     GeometryReport(const GeometryReport&) = delete;
     GeometryReport& operator=(const GeometryReport&) = delete;
 
@@ -46,5 +45,4 @@ private:
     std::string m_path;
     wxFrame& m_frame;
     const DemoPanel& m_keys;
-    bool m_written = false;
 };
