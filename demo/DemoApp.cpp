@@ -5,6 +5,7 @@
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
 #include "CloseOnTerminate.h"
 #include "DemoPanel.h"
+#include "GeometryReport.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
 #include "ZelkApp.h"
@@ -59,6 +60,8 @@ public:
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
             CloseWindowOnTerminateRequest(*this);
         }
+        if (const char* geometryPath = std::getenv("TOUCHTUNER_GEOMETRY_REPORT"))
+            m_geometryReport = std::make_unique<GeometryReport>(geometryPath, *frame, *panel);
         return true;
     }
 
@@ -71,6 +74,7 @@ public:
         if (m_soakProbe && !m_soakProbe->WriteReport())
             wxLogError("The soak report could not be written.");
         m_soakProbe.reset();
+        m_geometryReport.reset();
         return ZelkApp::OnExit();
     }
 
@@ -78,6 +82,7 @@ private:
     std::filesystem::path m_linkFolder;
     std::unique_ptr<SimPortPlug> m_serialBoard;
     std::unique_ptr<SoakProbe> m_soakProbe;
+    std::unique_ptr<GeometryReport> m_geometryReport;
 };
 
 } // namespace
