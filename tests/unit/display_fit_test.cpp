@@ -1,4 +1,4 @@
-#include "ui/frame/DisplayFit.h"
+#include "shell/DisplayFit.h"
 
 #include <gtest/gtest.h>
 

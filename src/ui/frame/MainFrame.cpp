@@ -5,7 +5,7 @@
 #include "record/RecordingControl.h"
 #include "record/ReplayControl.h"
 #include "UiText.h"
-#include "ui/frame/DisplayFit.h"
+#include "shell/DisplayFit.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
