@@ -3,7 +3,6 @@
 // without hardware, and a small tool window beside it that presses the boards' keys and pulls and
 // plugs back both boards.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
-#include "CloseOnTerminate.h"
 #include "DemoPanel.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
@@ -57,7 +56,6 @@ public:
 
         if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
-            CloseWindowOnTerminateRequest(*this);
         }
         return true;
     }
@@ -82,4 +80,9 @@ private:
 
 } // namespace
 
+#ifdef __WXMSW__
 wxIMPLEMENT_APP(DemoApp);
+#else
+#include "WindowMain.h"
+TOUCHTUNER_WINDOW_MAIN(DemoApp)
+#endif

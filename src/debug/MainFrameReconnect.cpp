@@ -119,7 +119,7 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
         RefreshPortChoice();
         ChooseKey(*m_choicePort, device->device);
     }
-    StartSession();
+    StartSession(SessionStart::AfterLostLink);
     m_statusHeld = false;
     if (!m_sessionActive) {
         m_reconnect.TryFailed(now);

@@ -39,7 +39,7 @@ void MainFrame::SetupHistory()
     m_sampleFeed.Subscribe(m_historyChart->Session());
     m_recordingControl = std::make_unique<RecordingControl>(
         *this, *m_buttonRecord, m_sampleFeed, [this](const wxString& text, bool error) { ReportStatus(text, error); },
-        [this] { return m_statusBar->GetBackgroundColour() == kErrorColour; });
+        [this] { return m_statusBar->GetBackgroundColour() == kErrorColour ? m_statusBar->GetStatusText(0) : wxString(); });
     ReplayControl::Hooks hooks;
     hooks.deliver = [this](const SampleRecord& record) {
         m_currentChannel = record.channel;
@@ -74,7 +74,7 @@ void MainFrame::OnSessionRunning(bool running)
 
 void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)
 {
-    if (m_sessionActive) {
+    if (SessionHoldsFeed()) {
         ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
         return;
     }
@@ -84,15 +84,26 @@ void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)
         OpenRecording(dialog.GetPath());
 }
 
+bool MainFrame::SessionHoldsFeed() const
+{
+    // A session waiting for its lost link goes on into its recording and history once it is back:
+    // a replay in between would run into both.
+    return m_sessionActive || m_reconnect.Waiting();
+}
+
 bool MainFrame::OpenRecording(const wxString& path)
 {
-    if (m_sessionActive) {
+    return OpenRecordingFile(path.utf8_string(), path);
+}
+
+bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& path)
+{
+    if (SessionHoldsFeed()) {
         ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
         return false;
     }
     // The reader works on its own thread; the window stays responsive and shows the progress of a
     // big file, which can be cancelled.
-    const std::string fileName = path.utf8_string();
     RecordingLoadTask task(
         [fileName](const RecordingReader::Progress& progress) { return RecordingReader(progress).Read(fileName); });
     std::unique_ptr<wxProgressDialog> progress;

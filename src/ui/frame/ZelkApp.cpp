@@ -1,11 +1,17 @@
 #include "ZelkApp.h"
 
+#include "CloseOnSignal.h"
 #include "InterfaceTranslations.h"
 #include "MainFrame.h"
 #include "SettingsFile.h"
 #include "UiText.h"
 
 #include <wx/image.h>
+
+#ifndef __WXMSW__
+#include "WindowMain.h"
+#include "shell/ProgramArguments.h"
+#endif
 
 bool ZelkApp::OnInit()
 {
@@ -26,8 +32,15 @@ bool ZelkApp::OnInit()
                                              wxString(settings->Path().c_str(), *wxConvFileName)),
                             true);
 #endif
-    // A file manager opens a recording with the program.
+    CloseWindowOnEndRequest(*this);
+    // A file manager opens a recording with the program; a name the toolkit cannot read as text
+    // is opened by its bytes.
     if (argc > 1)
         frame->OpenRecording(argv[1]);
+#ifndef __WXMSW__
+    else if (!UnreadableArguments().empty())
+        frame->OpenRecordingFile(UnreadableArguments().front(),
+                                 wxString::FromUTF8(EscapedBytes(UnreadableArguments().front())));
+#endif
     return true;
 }

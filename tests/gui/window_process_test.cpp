@@ -1,0 +1,98 @@
+// The window program as a process of its own (its main and start-up, with a simulated board): a
+// request to end it from outside while it records closes it as its close button does, its recording
+// whole; a file name on its command line that is not UTF-8 is opened by its bytes.
+#include "ScratchFolder.h"
+
+#include "record/RecordingReader.h"
+#include "unit/cli_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sets environment variables for the programs started while it lives.
+class EnvironmentFor {
+public:
+    EnvironmentFor(std::initializer_list<std::pair<const char*, std::optional<std::string>>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            m_before.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            Set(name, value);
+        }
+    }
+    ~EnvironmentFor()
+    {
+        for (const auto& [name, value] : m_before)
+            Set(name, value);
+    }
+
+private:
+    static void Set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_before;
+};
+
+// The probe with its settings in a home of its own, never the user's.
+std::unique_ptr<clitest::CliProcess> StartWindow(const ScratchFolder& home, const std::optional<std::string>& record,
+                                                 const std::vector<std::string>& args)
+{
+    const EnvironmentFor environment{
+        {"HOME", home.Path("")}, {"LC_ALL", std::string("C.UTF-8")}, {"TOUCHTUNER_PROBE_RECORD", record}};
+    return std::make_unique<clitest::CliProcess>(TOUCHTUNER_WINDOW_PROBE, args);
+}
+
+TEST(WindowProcessTest, AnEndRequestedFromOutsideKeepsTheRecordingWhole)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchFolder folder;
+        const std::string path = folder.Path("session.csv");
+        auto window = StartWindow(folder, path, {});
+        ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find("recording") != std::string::npos; }, 60s))
+            << window->OutSoFar();
+
+        window->Signal(signal);
+
+        const clitest::CliOutcome outcome = window->Finish(60s);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const std::string text = clitest::ReadWholeFile(path);
+        ASSERT_FALSE(text.empty()) << "the recording was put in place";
+        EXPECT_EQ(text.back(), '\n') << "it ends on a whole row";
+        const RecordingLoad load = RecordingReader().Read(path);
+        ASSERT_EQ(load.error, RecordingError::None) << "line " << load.line;
+        EXPECT_GE(load.records->EndIndex(), 100u);
+    }
+}
+
+TEST(WindowProcessTest, AFileNameThatIsNotUtf8IsOpenedByItsBytes)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("caf\xe9 \xff.csv");
+    std::ofstream(path, std::ios::binary) << "time_ms,channel,sample,touch_mask\n0,1,5,0\n5,1,6,0\n";
+    auto window = StartWindow(folder, std::nullopt, {path});
+    ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find('\n') != std::string::npos; }, 60s));
+
+    const std::string shown = folder.Path("caf\\xE9 \\xFF.csv");
+    EXPECT_EQ(window->OutSoFar(), "status: 已打开录制：" + shown + "，2 个样本\n");
+    window->Signal(SIGTERM);
+    const clitest::CliOutcome outcome = window->Finish(60s);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err.find("couldn't be converted"), std::string::npos) << outcome.err;
+}
+
+} // namespace
