@@ -37,9 +37,12 @@ void MainFrame::SetupHistory()
                               m_buttonPause, m_staticTextCursor, m_panelTimeline};
     m_historyChart = std::make_unique<HistoryChart>(parts, [this] { return ShownChannels(); });
     m_sampleFeed.Subscribe(m_historyChart->Session());
+    const auto standingError = [this] {
+        return m_statusBar->GetBackgroundColour() == kErrorColour ? m_statusBar->GetStatusText(0) : wxString();
+    };
     m_recordingControl = std::make_unique<RecordingControl>(
         *this, *m_buttonRecord, m_sampleFeed, [this](const wxString& text, bool error) { ReportStatus(text, error); },
-        [this] { return m_statusBar->GetBackgroundColour() == kErrorColour ? m_statusBar->GetStatusText(0) : wxString(); });
+        standingError);
     ReplayControl::Hooks hooks;
     hooks.deliver = [this](const SampleRecord& record) {
         m_currentChannel = record.channel;
@@ -96,7 +99,7 @@ bool MainFrame::OpenRecording(const wxString& path)
     return OpenRecordingFile(path.utf8_string(), path);
 }
 
-bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& path)
+bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& shownName)
 {
     if (SessionHoldsFeed()) {
         ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
@@ -110,7 +113,7 @@ bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& p
     const wxLongLong started = wxGetLocalTimeMillis();
     while (!task.Finished()) {
         if (!progress && wxGetLocalTimeMillis() - started > kProgressDelayMs)
-            progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), path, kProgressRange, this,
+            progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), shownName, kProgressRange, this,
                                                           wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
         if (progress && !progress->Update(static_cast<int>(kProgressRange * task.Share())))
             task.Cancel();
@@ -119,7 +122,7 @@ bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& p
     progress.reset();
     RecordingLoad load = task.Take();
     if (load.error != RecordingError::None) {
-        ReportStatus(RecordingErrorText(path, load), true);
+        ReportStatus(RecordingErrorText(shownName, load), true);
         return false;
     }
     const auto samples = static_cast<unsigned long long>(load.records->EndIndex() - load.records->FirstIndex());
@@ -128,7 +131,7 @@ bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& p
     m_replayControl->Recording()->Read(0, 1, first);
     m_currentChannel = first.front().channel;
     m_historyChart->ShowRecording(*m_replayControl->Recording());
-    ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), path, samples), false);
+    ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), shownName, samples), false);
     return true;
 }
 

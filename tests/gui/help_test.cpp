@@ -5,34 +5,24 @@
 #include "ScratchFolder.h"
 
 #include "DocumentViewer.h"
+#include "unit/cli_process.h"
 
 #include <wx/utils.h>
 
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
+using clitest::ReadWholeFile;
+using clitest::WriteWholeFile;
+
 const wxColour kErrorBar(255, 135, 55);
 
 wxString U8(const std::string& text)
 {
     return wxString::FromUTF8(text);
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class HelpItemTest : public FrameTest {
@@ -63,7 +53,7 @@ TEST_F(HelpItemTest, AManualThatCannotBeShownIsSaidWithItsPath)
         ScratchFolder folder;
         const std::string manual = folder.Path("help.pdf");
         if (c.manualThere)
-            WriteText(manual, "%PDF-1.4");
+            WriteWholeFile(manual, "%PDF-1.4");
         std::vector<wxString> opened;
         frame->UseManualOpener(folder.Path(""), [&](const wxString& path, std::function<void()> failed) {
             opened.push_back(path);
@@ -103,7 +93,7 @@ TEST(DocumentViewerTest, TheOpenersFailureIsToldAndTheNameGoesAsOneArgument)
     ScratchFolder folder;
     const std::string opener = folder.Path("xdg-open");
     const std::string noted = folder.Path("arguments");
-    WriteText(opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + noted + "'\nexit 3\n");
+    WriteWholeFile(opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + noted + "'\nexit 3\n");
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     wxString pathBefore;
     wxGetEnv(wxS("PATH"), &pathBefore);
@@ -120,7 +110,7 @@ TEST(DocumentViewerTest, TheOpenersFailureIsToldAndTheNameGoesAsOneArgument)
     wxSetEnv(wxS("PATH"), pathBefore);
 
     EXPECT_TRUE(toldFailure);
-    EXPECT_EQ(ReadText(noted), "1|" + document);
+    EXPECT_EQ(ReadWholeFile(noted), "1|" + document);
     EXPECT_TRUE(failedWithoutOpener);
 }
 

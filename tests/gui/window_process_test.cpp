@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,10 +49,11 @@ private:
 
 // The probe with its settings in a home of its own, never the user's.
 std::unique_ptr<clitest::CliProcess> StartWindow(const ScratchFolder& home, const std::optional<std::string>& record,
-                                                 const std::vector<std::string>& args)
+                                                 const std::vector<std::string>& args,
+                                                 const std::string& locale = "C.UTF-8")
 {
     const EnvironmentFor environment{
-        {"HOME", home.Path("")}, {"LC_ALL", std::string("C.UTF-8")}, {"TOUCHTUNER_PROBE_RECORD", record}};
+        {"HOME", home.Path("")}, {"LC_ALL", locale}, {"TOUCHTUNER_PROBE_RECORD", record}};
     return std::make_unique<clitest::CliProcess>(TOUCHTUNER_WINDOW_PROBE, args);
 }
 
@@ -79,20 +80,37 @@ TEST(WindowProcessTest, AnEndRequestedFromOutsideKeepsTheRecordingWhole)
     }
 }
 
+// In a UTF-8 locale the toolkit cannot read the name at all and is not given it: the status shows it
+// escaped. In the C locale the toolkit reads each byte as a character of its own: the file is still
+// opened by the bytes it was named by.
 TEST(WindowProcessTest, AFileNameThatIsNotUtf8IsOpenedByItsBytes)
 {
-    ScratchFolder folder;
-    const std::string path = folder.Path("caf\xe9 \xff.csv");
-    std::ofstream(path, std::ios::binary) << "time_ms,channel,sample,touch_mask\n0,1,5,0\n5,1,6,0\n";
-    auto window = StartWindow(folder, std::nullopt, {path});
-    ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find('\n') != std::string::npos; }, 60s));
+    struct Case {
+        const char* locale;
+        bool shownEscaped;
+    };
+    for (const Case& c : {Case{"C.UTF-8", true}, Case{"C", false}}) {
+        SCOPED_TRACE(c.locale);
+        ScratchFolder folder;
+        const std::string path = folder.Path("caf\xe9 \xff.csv");
+        clitest::WriteWholeFile(path, "time_ms,channel,sample,touch_mask\n0,1,5,0\n5,1,6,0\n");
+        auto window = StartWindow(folder, std::nullopt, {path}, c.locale);
+        ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find('\n') != std::string::npos; }, 60s));
 
-    const std::string shown = folder.Path("caf\\xE9 \\xFF.csv");
-    EXPECT_EQ(window->OutSoFar(), "status: 已打开录制：" + shown + "，2 个样本\n");
-    window->Signal(SIGTERM);
-    const clitest::CliOutcome outcome = window->Finish(60s);
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.err.find("couldn't be converted"), std::string::npos) << outcome.err;
+        const std::string status = window->OutSoFar();
+        const std::string opened = "status: 已打开录制：";
+        const std::string samples = "，2 个样本\n";
+        if (c.shownEscaped) {
+            EXPECT_EQ(status, opened + folder.Path("caf\\xE9 \\xFF.csv") + samples);
+        }
+        EXPECT_EQ(status.rfind(opened, 0), 0u) << status;
+        EXPECT_GE(status.size(), samples.size());
+        EXPECT_EQ(status.substr(status.size() - std::min(status.size(), samples.size())), samples) << status;
+        window->Signal(SIGTERM);
+        const clitest::CliOutcome outcome = window->Finish(60s);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err.find("couldn't be converted"), std::string::npos) << outcome.err;
+    }
 }
 
 } // namespace

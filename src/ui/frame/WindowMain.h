@@ -11,6 +11,9 @@
 int RunWindowProgram(int argc, char** argv);
 // The command-line arguments the toolkit was not given, in their order.
 const std::vector<std::string>& UnreadableArguments();
+// The bytes of the command-line argument the toolkit read as argument (which need not be UTF-8: in
+// a locale of another encoding, or none, the toolkit reads bytes its own way).
+std::string ArgumentBytes(const wxString& argument);
 
 // A main for the application class App.
 #define TOUCHTUNER_WINDOW_MAIN(App)                                                                \

@@ -33,11 +33,14 @@ bool ZelkApp::OnInit()
                             true);
 #endif
     CloseWindowOnEndRequest(*this);
-    // A file manager opens a recording with the program; a name the toolkit cannot read as text
-    // is opened by its bytes.
+    // A file manager opens a recording with the program. Outside Windows a file is named by
+    // bytes, which are what is opened; a name the toolkit cannot read as text is shown escaped.
+#ifdef __WXMSW__
     if (argc > 1)
         frame->OpenRecording(argv[1]);
-#ifndef __WXMSW__
+#else
+    if (argc > 1)
+        frame->OpenRecordingFile(ArgumentBytes(argv[1]), argv[1]);
     else if (!UnreadableArguments().empty())
         frame->OpenRecordingFile(UnreadableArguments().front(),
                                  wxString::FromUTF8(EscapedBytes(UnreadableArguments().front())));
