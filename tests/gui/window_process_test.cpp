@@ -48,23 +48,38 @@ private:
 };
 
 // The probe with its settings in a home of its own, never the user's.
-std::unique_ptr<clitest::CliProcess> StartWindow(const ScratchFolder& home, const std::optional<std::string>& record,
-                                                 const std::vector<std::string>& args,
-                                                 const std::string& locale = "C.UTF-8")
+struct WindowStart {
+    std::optional<std::string> record;
+    bool dialog = false;
+    std::string locale = "C.UTF-8";
+};
+
+std::unique_ptr<clitest::CliProcess> StartWindow(const ScratchFolder& home, const WindowStart& start,
+                                                 const std::vector<std::string>& args)
 {
-    const EnvironmentFor environment{
-        {"HOME", home.Path("")}, {"LC_ALL", locale}, {"TOUCHTUNER_PROBE_RECORD", record}};
+    const EnvironmentFor environment{{"HOME", home.Path("")},
+                                     {"LC_ALL", start.locale},
+                                     {"TOUCHTUNER_PROBE_RECORD", start.record},
+                                     {"TOUCHTUNER_PROBE_DIALOG", start.dialog ? std::optional<std::string>("1") : std::nullopt}};
     return std::make_unique<clitest::CliProcess>(TOUCHTUNER_WINDOW_PROBE, args);
 }
 
+// Also while a dialog waits for the operator over the window: it is cancelled first.
 TEST(WindowProcessTest, AnEndRequestedFromOutsideKeepsTheRecordingWhole)
 {
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
+    struct Case {
+        int signal;
+        bool dialog;
+        const char* said;  // what the probe says once it is ready for the signal
+    };
+    for (const Case& c : {Case{SIGTERM, false, "recording"}, Case{SIGHUP, false, "recording"},
+                          Case{SIGINT, false, "recording"}, Case{SIGTERM, true, "dialog"}}) {
+        const int signal = c.signal;
+        SCOPED_TRACE(std::string(strsignal(signal)) + (c.dialog ? " over a dialog" : ""));
         ScratchFolder folder;
         const std::string path = folder.Path("session.csv");
-        auto window = StartWindow(folder, path, {});
-        ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find("recording") != std::string::npos; }, 60s))
+        auto window = StartWindow(folder, {path, c.dialog}, {});
+        ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find(c.said) != std::string::npos; }, 60s))
             << window->OutSoFar();
 
         window->Signal(signal);
@@ -94,7 +109,7 @@ TEST(WindowProcessTest, AFileNameThatIsNotUtf8IsOpenedByItsBytes)
         ScratchFolder folder;
         const std::string path = folder.Path("caf\xe9 \xff.csv");
         clitest::WriteWholeFile(path, "time_ms,channel,sample,touch_mask\n0,1,5,0\n5,1,6,0\n");
-        auto window = StartWindow(folder, std::nullopt, {path}, c.locale);
+        auto window = StartWindow(folder, {std::nullopt, false, c.locale}, {path});
         ASSERT_TRUE(clitest::WaitFor([&] { return window->OutSoFar().find('\n') != std::string::npos; }, 60s));
 
         const std::string status = window->OutSoFar();

@@ -4,13 +4,15 @@
 // - "status: TEXT" once started, the status bar's text (a file named on the command line is opened
 //   by then);
 // - with TOUCHTUNER_PROBE_RECORD=PATH: starts a session, records it to PATH and says "recording"
-//   once 100 rows are in.
+//   once 100 rows are in; with TOUCHTUNER_PROBE_DIALOG set as well, then opens a modal dialog over
+//   the window, as a file choice would, and says "dialog" once it waits for the operator.
 #include "GuiTestSupport.h"
 #include "WindowMain.h"
 #include "ZelkApp.h"
 #include "sim/SimBoard.h"
 #include "sim/SimHidBackend.h"
 
+#include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -53,12 +55,28 @@ public:
                 return;
             m_rowsWatch.Stop();
             Say(wxS("recording"));
+            if (std::getenv("TOUCHTUNER_PROBE_DIALOG") != nullptr)
+                CallAfter([this, shown] { ShowDialog(shown); });
         });
         m_rowsWatch.Start(20);
         return true;
     }
 
 private:
+    void ShowDialog(wxWindow* parent)
+    {
+        wxDialog dialog(parent, wxID_ANY, wxS("probe"));
+        wxTimer waiting;
+        waiting.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!dialog.IsModal())
+                return;
+            waiting.Stop();
+            Say(wxS("dialog"));
+        });
+        waiting.Start(20);
+        dialog.ShowModal();
+    }
+
     wxTimer m_rowsWatch;
 };
 

@@ -1,6 +1,7 @@
 #include "CloseOnSignal.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/window.h>
 
 #include <csignal>
@@ -11,6 +12,17 @@ namespace {
 // is called from the loop afterwards, where the window may be closed.
 void CloseTopWindow(int)
 {
+    // A dialog waiting for the operator (a file to save to) runs a loop of its own inside the
+    // window's code: it is answered with Cancel, and the window is closed once that code has
+    // returned, never from under it.
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            wxTheApp->CallAfter([] { CloseTopWindow(0); });
+            return;
+        }
+    }
     if (wxWindow* top = wxTheApp->GetTopWindow())
         top->Close(true);
 }
