@@ -16,7 +16,7 @@ void CloseTopWindow(int)
     // window's code: it is answered with Cancel, and the window is closed once that code has
     // returned, never from under it.
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) {
             dialog->EndModal(wxID_CANCEL);
             wxTheApp->CallAfter([] { CloseTopWindow(0); });
