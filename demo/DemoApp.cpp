@@ -4,6 +4,7 @@
 // plugs back both boards.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
 #include "DemoPanel.h"
+#include "GeometryReport.h"
 #include "MainFrame.h"
 #include "SoakProbe.h"
 #include "ZelkApp.h"
@@ -54,9 +55,10 @@ public:
         panel->PlaceBeside(*frame);
         panel->Show();
 
-        if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
+        if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT"))
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
-        }
+        if (const char* geometryPath = std::getenv("TOUCHTUNER_GEOMETRY_REPORT"))
+            m_geometryReport = std::make_unique<GeometryReport>(geometryPath, *frame, *panel);
         return true;
     }
 
@@ -69,6 +71,7 @@ public:
         if (m_soakProbe && !m_soakProbe->WriteReport())
             wxLogError("The soak report could not be written.");
         m_soakProbe.reset();
+        m_geometryReport.reset();
         return ZelkApp::OnExit();
     }
 
@@ -76,6 +79,7 @@ private:
     std::filesystem::path m_linkFolder;
     std::unique_ptr<SimPortPlug> m_serialBoard;
     std::unique_ptr<SoakProbe> m_soakProbe;
+    std::unique_ptr<GeometryReport> m_geometryReport;
 };
 
 } // namespace

@@ -46,6 +46,7 @@ wxSizer* DemoPanel::BuildKeyButtons(wxWindow* panel)
             }
         });
         keys->Add(button, 0, wxEXPAND);
+        m_keyButtons.push_back(button);
     }
     return keys;
 }
@@ -57,6 +58,7 @@ void DemoPanel::AddPullToggle(std::function<void(bool pulled)> pull)
     toggle->SetToolTip(Tr("按下：目标板断开（串口挂断，USB 桥从设备列表中消失）；松开：重新插上。"));
     toggle->Bind(wxEVT_TOGGLEBUTTON, [pull](wxCommandEvent& event) { pull(event.IsChecked()); });
     m_column->Add(toggle, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, kBorder);
+    m_pullToggle = toggle;
     GetSizer()->SetSizeHints(this);
 }
 
@@ -70,7 +72,19 @@ wxSizer* DemoPanel::BuildOwnTouchesToggle(wxWindow* panel)
             board->SetOwnTouches(event.IsChecked());
     });
     row->Add(ownTouches);
+    m_ownTouches = ownTouches;
     return row;
+}
+
+std::vector<std::pair<std::string, const wxWindow*>> DemoPanel::Controls() const
+{
+    std::vector<std::pair<std::string, const wxWindow*>> controls;
+    for (size_t key = 0; key < m_keyButtons.size(); ++key)
+        controls.emplace_back("keys.key." + std::to_string(key + 1), m_keyButtons[key]);
+    controls.emplace_back("keys.touches", m_ownTouches);
+    if (m_pullToggle)
+        controls.emplace_back("keys.pull", m_pullToggle);
+    return controls;
 }
 
 void DemoPanel::PlaceBeside(const wxWindow& window)

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class SimBoard;
@@ -20,6 +22,9 @@ public:
     // "模拟拔出": pressed, the boards are pulled (the serial line hangs up, the bridge goes from the
     // HID list); released, they are plugged back. pull is told the new state.
     void AddPullToggle(std::function<void(bool pulled)> pull);
+    // The controls by the names of the geometry report: keys.key.1 .. keys.key.10, keys.touches and
+    // (once added) keys.pull.
+    std::vector<std::pair<std::string, const wxWindow*>> Controls() const;
 
 private:
     // "模拟按键 1" .. "模拟按键 10": a pressed toggle holds that key on every board.
@@ -30,4 +35,7 @@ private:
 
     std::vector<std::shared_ptr<SimBoard>> m_boards;
     wxSizer* m_column = nullptr;
+    std::vector<const wxWindow*> m_keyButtons;
+    const wxWindow* m_ownTouches = nullptr;
+    const wxWindow* m_pullToggle = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "SoakProbe.h"
 
+#include "ControlSearch.h"
+
 #include <mathplot.h>
 
 #include <wx/frame.h>
@@ -19,17 +21,6 @@ uint32_t ServerTimeNow()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint32_t>(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
-}
-
-wxWindow* FindChart(wxWindow* window)
-{
-    if (dynamic_cast<mpWindow*>(window))
-        return window;
-    for (wxWindow* child : window->GetChildren()) {
-        if (wxWindow* chart = FindChart(child))
-            return chart;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -108,7 +99,7 @@ private:
 };
 
 SoakProbe::SoakProbe(std::string reportPath, wxFrame* frame, SampleFeed& feed)
-    : m_reportPath(std::move(reportPath)), m_frame(frame), m_feed(feed), m_chart(FindChart(frame))
+    : m_reportPath(std::move(reportPath)), m_frame(frame), m_feed(feed), m_chart(FindDescendant<mpWindow>(frame))
 {
     m_feed.Subscribe(m_latency);
     if (m_chart) {

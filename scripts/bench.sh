@@ -83,6 +83,9 @@ clk=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 now() { date +%s.%N; }
+# shellcheck source=scripts/demo-geometry.sh
+source "$root/scripts/demo-geometry.sh"
+ClickAt() { local x y; read -r x y < <(GeometryCentre "$1"); xdotool mousemove "$x" "$y" click 1; }
 
 soak() { # LINK (usb|uart)
   local link=$1 report="$out/soak-$1.txt" dispfile="$out/display-$1"
@@ -90,21 +93,15 @@ soak() { # LINK (usb|uart)
   local xvfb=$!
   for _ in $(seq 50); do [ -s "$dispfile" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$dispfile")"
-  TOUCHTUNER_SOAK_REPORT="$report" "$build/demo/touchtuner-demo" >"$out/demo-$link.log" 2>&1 &
+  TOUCHTUNER_SOAK_REPORT="$report" TOUCHTUNER_GEOMETRY_REPORT="$out/geometry-$link.txt" \
+    "$build/demo/touchtuner-demo" >"$out/demo-$link.log" 2>&1 &
   local app=$!
-  local win
-  # The main window by its title: the demo's key window has the same class.
-  xdotool search --sync --onlyvisible --class touchtuner-demo >/dev/null
-  for win in $(xdotool search --onlyvisible --class touchtuner-demo); do
-    [ "$(xdotool getwindowname "$win")" = "触控调试软件" ] && break
-  done
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  local ox=$X oy=$Y
+  GeometryWait "$out/geometry-$link.txt"
   sleep 1
-  # Offsets within the window: UART radio button, start button, auto-threshold button (the buttons
-  # beside it, pause among them, must not be hit).
-  [ "$link" = uart ] && { xdotool mousemove $((ox + 290)) $((oy + 59)) click 1; sleep 0.5; }
-  xdotool mousemove $((ox + 105)) $((oy + 56)) click 1
+  # The link, the start button, and in the loop below the auto-threshold button: the buttons beside
+  # it, pause among them, must not be hit.
+  [ "$link" = uart ] && { ClickAt main.uart; sleep 0.5; }
+  ClickAt main.start
   sleep "$warmup_seconds"
 
   local rss0 cpu0 t0 clicks=0 rss_peak
@@ -112,7 +109,7 @@ soak() { # LINK (usb|uart)
   local end=$(( $(date +%s) + soak_seconds ))
   while [ "$(date +%s)" -lt "$end" ]; do
     sleep 5
-    xdotool mousemove $((ox + 724)) $((oy + 791)) click 1
+    ClickAt main.auto
     clicks=$(( clicks + 1 ))
     local r; r=$(rss_kib "$app"); [ "$r" -gt "$rss_peak" ] && rss_peak=$r
   done

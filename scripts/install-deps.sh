@@ -8,4 +8,4 @@ apt-get install -y --no-install-recommends \
   libwxgtk3.2-dev codeblocks-contrib codeblocks-dev libspdlog-dev libhidapi-dev libcli11-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth xdotool imagemagick fonts-noto-cjk \
-  gettext lintian desktop-file-utils appstream
+  gettext lintian desktop-file-utils appstream help2man

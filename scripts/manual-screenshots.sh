@@ -5,11 +5,14 @@
 #   scripts/manual-screenshots.sh [BUILD-DIR]
 #
 # BUILD-DIR holds demo/touchtuner-demo and, for the "no bridge" picture, src/ui/touchtuner
-# (default: build); DEMO and TOOL name other copies of the two programs. Coordinates below are relative to the window's top-left corner at its
-# start-up size of 1400 x 847 with the Noto CJK fonts.
+# (default: build); DEMO and TOOL name other copies of the two programs. Where the controls are comes
+# from the demo's geometry report (scripts/demo-geometry.sh); the real program's window is laid out
+# as the demo's main window, so the demo's report serves it too.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/demo-geometry.sh
+source "$root/scripts/demo-geometry.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 demo=${DEMO:-$build/demo/touchtuner-demo}
 tool=${TOOL:-$build/src/ui/touchtuner}
@@ -43,6 +46,7 @@ sleep 1
 # Window ids and origins come from the X tree: there is no window manager to ask.
 WindowLine() { xwininfo -root -tree | grep -E "\"$1\"" | grep -E '[0-9]+x[0-9]+\+' | head -1; }
 
+# StartProgram PROGRAM [ARGUMENTS]: its main window's id in win, its top-left corner in ox, oy.
 StartProgram() {
     # The run log qv.log is created in the working folder, which is also where the export dialog
     # opens; keep both out of the tree.
@@ -60,19 +64,47 @@ StartProgram() {
     sleep 1.5
 }
 
+# StartDemo [ARGUMENTS]: the demo, and its geometry report read.
+demoRuns=0
+StartDemo() {
+    demoRuns=$((demoRuns + 1))
+    TOUCHTUNER_GEOMETRY_REPORT=$work/geometry-$demoRuns.txt StartProgram "$demo" "$@"
+    GeometryWait "$work/geometry-$demoRuns.txt"
+}
+
 StopProgram() {
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=""
 }
 
-Click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep "${3:-0.4}"; }
+# MoveTo NAME: the pointer to the middle of the main window's control NAME (plus DX, DY).
+MoveTo() {
+    local x y
+    read -r x y < <(GeometryOffset "$1")
+    xdotool mousemove $((ox + x + ${2:-0})) $((oy + y + ${3:-0}))
+}
 
-# Replaces the text of the box under (x, y) as the operator would: select all, type.
+# Click NAME [SECONDS]: clicks the main window's control NAME, then waits.
+Click() { MoveTo "$1"; xdotool click 1; sleep "${2:-0.4}"; }
+
+# Chooses the menu item NAME (main.menu.help.about) through the keyboard from the first menu.
+ChooseMenuItem() {
+    local x y
+    read -r x y < <(GeometryFirstMenu)
+    xdotool mousemove $((ox + x)) $((oy + y)) click 1
+    sleep 0.5
+    local keys
+    read -r -a keys < <(GeometryMenuKeys "$1")
+    xdotool key "${keys[@]}"
+    sleep "${2:-0.5}"
+}
+
+# Replaces the text of the box NAME as the operator would: select all, type.
 TypeInto() {
-    Click "$1" "$2" 0.2
+    Click "$1" 0.2
     xdotool key ctrl+a
-    xdotool type --delay 40 "$3"
+    xdotool type --delay 40 "$2"
     sleep 0.4
 }
 
@@ -113,6 +145,13 @@ WaitChineseWindow() {
     echo "$id"
 }
 
+# Clicks the key window's control NAME.
+ClickKeys() {
+    local x y
+    read -r x y < <(GeometryOffset "$1")
+    ClickIn "$keyWindow" "$x" "$y"
+}
+
 # Clicks at (X, Y) in window ID; a negative X or Y counts from the right or bottom edge. Dialogs are
 # driven by the mouse: without a window manager the keyboard focus does not follow them reliably.
 ClickIn() {
@@ -141,7 +180,7 @@ ClickUntilGone() {
 
 # Saves the header under PATH through the export dialog: the name field, then the Save button.
 ExportTo() {
-    Click $exportButton 0.5
+    Click main.export 0.5
     local dialog
     dialog=$(WaitWindowTitled 'Save As')
     ClickIn "$dialog" 400 26
@@ -150,36 +189,42 @@ ExportTo() {
     sleep 1
 }
 
-# Places on the window (see the header).
-startButton="105 56"
-uartRadio="290 59"
-baudBox="516 56"
-applyButton="128 783"
-exportButton="288 783"
-rowButtonX=30
-rowY() { echo $((145 + 49 * ($1 - 1))); }
-boxX=363
-pauseButton="851 791"
-playButton="1041 791"
-chartMiddle="900 400"
-statusBar="760x22+0+825"
-rows="400x480+10+120"
-firstRows="400x230+10+120"
-readout="460x24+415+672"
-
 # 1. The window as it opens. The demo's window of simulated keys waits off the screen until its
 # own pictures.
-StartProgram "$demo"
+StartDemo
 keyWindow=$(WaitChineseWindow '模拟目标板')
+
+# Parts of the window for the pictures, as WxH+X+Y within it: the status bar's text end, the channel
+# table down to the given row, the line under the chart where the readout stands.
+statusBar=$(GeometryCrop main.status | sed -E 's/^[0-9]+x/760x/')
+RowsDownTo() {
+    local x y w h by bh
+    read -r x y w h < <(GeometryRect main.channels)
+    read -r _ by _ bh < <(GeometryRect "main.threshold.$1")
+    echo "${w}x$((by + bh + 8 - y))+$(GeometryCrop main.channels | cut -d+ -f2-)"
+}
+rows=$(RowsDownTo 10)
+firstRows=$(RowsDownTo 4)
+read -r chartX chartY _ chartH < <(GeometryRect main.chart)
+read -r mainX mainY _ < <(GeometryRect main)
+readout="460x24+$((chartX - mainX))+$((chartY + chartH - mainY))"
+# The screen's top-right corner, where the key window stands for the tuning guide: above the chart,
+# clear of the controls the guide needs.
+read -r screenW _ < <(xdotool getdisplaygeometry)
+read -r _ _ keysW _ < <(GeometryRect keys)
+keysAsideX=$((screenW - keysW))
 import -window "$keyWindow" "$out/demo-keys.png"
 xdotool windowmove "$keyWindow" 0 2000
 Shoot startup
 
-# True when one of the given rows shows the touched colour; leaves the picture in pixel.png.
+# True when one of the given rows shows the touched colour (on its channel button, left of the
+# caption); leaves the picture in pixel.png.
 Touched() {
     import -window "$win" "$work/pixel.png"
+    local x y w h
     for row in "$@"; do
-        case $(convert "$work/pixel.png" -format "%[pixel:p{$rowButtonX,$(rowY "$row")}]" info:) in
+        read -r x y w h < <(GeometryRect "main.channel.$row")
+        case $(convert "$work/pixel.png" -format "%[pixel:p{$((x + 8 - mainX)),$((y + h / 2 - mainY))}]" info:) in
         *"9,145,255"*) return 0 ;;
         esac
     done
@@ -188,7 +233,7 @@ Touched() {
 
 # 2. A session over the USB bridge: the green bar first, then the chart once the charted channel
 # (1) has been touched, so that its curve shows a touch above the threshold line.
-Click $startButton 0.3
+Click main.start 0.3
 Shoot status-connected "$statusBar"
 for _ in $(seq 150); do
     Touched 1 && break
@@ -204,16 +249,17 @@ cp "$work/pixel.png" "$work/shot.png"
 convert "$work/shot.png" -crop "$firstRows" +repage "$out/touched.png"
 
 # 3b. Paused: the history under the mouse, zoomed in twice around it, with the readout below.
-Click $pauseButton 0.5
-xdotool mousemove $((ox + 900)) $((oy + 400)) click 4 click 4
+Click main.pause 0.5
+MoveTo main.chart
+xdotool click 4 click 4
 sleep 0.3
-xdotool mousemove $((ox + 905)) $((oy + 400))
+MoveTo main.chart 5 0
 sleep 0.3
 Shoot history-paused
-Click $pauseButton 0.5
+Click main.pause 0.5
 
 # 4. A threshold out of range is painted red and the line follows it; Enter clamps it.
-TypeInto $boxX "$(rowY 2)" 300
+TypeInto main.threshold.2 300
 sleep 0.5
 Shoot threshold-red
 xdotool key Return
@@ -221,18 +267,18 @@ sleep 0.5
 Shoot threshold-clamped "$rows"
 
 # 5. Stop, then the write-back: first refused for a bad threshold, then accepted.
-Click $startButton 0.6
+Click main.start 0.6
 Shoot status-stopped "$statusBar"
-TypeInto $boxX "$(rowY 2)" 70
-TypeInto $boxX "$(rowY 3)" 20
-Click $applyButton 1
+TypeInto main.threshold.2 70
+TypeInto main.threshold.3 20
+Click main.apply 1
 Shoot status-threshold-error "$statusBar"
-TypeInto $boxX "$(rowY 3)" 80
-Click $applyButton 1
+TypeInto main.threshold.3 80
+Click main.apply 1
 Shoot status-applied "$statusBar"
 
 # 6. The header export: the dialog, a name without ".h", then a folder that takes no files.
-Click $exportButton 0.5
+Click main.export 0.5
 dialog=$(WaitWindowTitled 'Save As')
 import -window "$dialog" "$out/export-dialog.png"
 ClickUntilGone 'Save As' -140 -24
@@ -241,47 +287,45 @@ cp "$work/firmware/para.h" "$root/docs/manual/para-example.h"
 ExportTo /proc/para
 Shoot status-export-failed "$statusBar"
 
-# 7. About (the third menu, after 文件 and 工具).
-Click 104 14 0.5
-xdotool key Down Down Return
+# 7. About.
+ChooseMenuItem main.menu.help.about
 dialog=$(WaitWindowTitled 'About Version-2.0.2')
 import -window "$dialog" "$out/about.png"
 ClickUntilGone 'About Version-2.0.2' 180 -20
 
 # 8. Tuning by measurement over the USB bridge: the readout under the chart, the guide answered
 # with the demo's simulated keys (the boards' own touches off first), its result table.
-xdotool windowmove "$keyWindow" 0 0
+xdotool windowmove "$keyWindow" "$keysAsideX" 0
 sleep 1
-ClickIn "$keyWindow" 19 100
-Click $startButton 2
+ClickKeys keys.touches
+Click main.start 2
 Shoot readout "$readout"
-Click 62 14 0.5
-Click 60 41 1
+ChooseMenuItem main.menu.tools.guide 1
 dialog=$(WaitChineseWindow '调参向导')
 import -window "$dialog" "$out/tuning-guide-idle.png"
 # Each key: held once the idle recording (2 s) is over, let go after the press recording (1.5 s).
 for key in 0 1 2 3; do
     [ "$key" -eq 0 ] && sleep 1.5 || sleep 2.8
-    ClickIn "$keyWindow" $((61 + 110 * key)) 25
+    ClickKeys "keys.key.$((key + 1))"
     [ "$key" -eq 0 ] && { sleep 0.8; import -window "$dialog" "$out/tuning-guide-press.png"; sleep 1.4; } || sleep 2.2
-    ClickIn "$keyWindow" $((61 + 110 * key)) 25
+    ClickKeys "keys.key.$((key + 1))"
 done
 sleep 2
 import -window "$dialog" "$out/tuning-results.png"
 ClickIn "$dialog" -50 -24
-Click $startButton 0.6
-ClickIn "$keyWindow" 19 100
+Click main.start 0.6
+ClickKeys keys.touches
 xdotool windowmove "$keyWindow" 0 2000
 
 # 9. A serial session on the simulated board's pseudo-terminal (first entry of the port list).
-Click $uartRadio
-Click $startButton 4
+Click main.uart
+Click main.start 4
 Shoot uart-session
-Click $startButton 0.6
+Click main.start 0.6
 
 # 10. A baud rate that is not a number: the port is not opened.
-TypeInto $baudBox abc
-Click $startButton 0.6
+TypeInto main.baud abc
+Click main.start 0.6
 Shoot status-open-failed "$statusBar"
 StopProgram
 
@@ -290,17 +334,17 @@ awk 'BEGIN { srand(3); print "time_ms,channel,sample,touch_mask";
     for (i = 0; i < 4000; i++) { t = int(i / 500) % 2; x = 20 + int(rand() * 9) + (t ? 90 : 0);
         m = (t ? 1 : 0) + ((t && i % 500 < 60) ? 4 : 0); printf "%d,1,%d,%d\n", i * 5, x, m } }' \
     >"$work/recording.csv"
-StartProgram "$demo" "$work/recording.csv"
+StartDemo "$work/recording.csv"
 xdotool windowmove "$(WaitChineseWindow '模拟目标板')" 0 2000
 Shoot recording-opened
-Click $playButton 3
+Click main.play 3
 Shoot recording-replay
 StopProgram
 
 # 11. The real program on a machine without the bridge: the first command fails.
 if [ -x "$tool" ]; then
     StartProgram "$tool"
-    Click $startButton 1.5
+    Click main.start 1.5
     Shoot status-enter-failed "$statusBar"
     StopProgram
 fi

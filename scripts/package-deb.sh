@@ -9,7 +9,8 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DTOUCHTUNER_UDEV_RULES_DIR=/usr/lib/udev/rules.d -DTOUCHTUNER_DEBIAN_PACKAGE=ON \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >&2
-cmake --build "$dir" -j"$(nproc)" --target touchtuner touchtuner-demo touchtuner-cli touchtuner-sim touchtuner-catalogs >&2
+cmake --build "$dir" -j"$(nproc)" --target touchtuner touchtuner-demo touchtuner-cli touchtuner-sim touchtuner-catalogs \
+  touchtuner-manual-pages >&2
 rm -f "$dir"/touchtuner_*.deb
 (cd "$dir" && cpack -G DEB >&2)
 ls "$PWD/$dir"/touchtuner_*_amd64.deb

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user's machine sees it: lintian, the desktop entry
 # and the AppStream metainfo, no dependency on the IDE packages, install with apt, the programs run
-# from /usr/bin, and remove and purge leave no file behind. Needs root (apt-get) and Xvfb.
+# from /usr/bin with their manual pages, and remove and purge leave no file behind. Needs root
+# (apt-get) and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-deb}
@@ -12,7 +13,9 @@ without_ide() { unshare -m sh -c 'mount -t tmpfs none /usr/lib/codeblocks && exe
 deb=$(bash scripts/package-deb.sh "$dir")
 echo "=== $deb"
 
-lintian --fail-on error "$deb"
+lintian --fail-on error "$deb" | tee "$dir/lintian.log"
+# Every program has its manual page.
+if grep -q no-manual-page "$dir/lintian.log"; then fail "a program has no manual page"; fi
 desktop-file-validate packaging/touchtuner.desktop
 appstreamcli validate --no-net packaging/org.touchtuner.TouchTuner.metainfo.xml
 
@@ -28,6 +31,7 @@ files=$(dpkg -L touchtuner)
 
 for program in touchtuner touchtuner-demo touchtuner-cli touchtuner-sim; do
   [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is missing"
+  [ -e "/usr/share/man/man1/$program.1.gz" ] || fail "the manual page of $program is missing"
 done
 for file in /usr/lib/udev/rules.d/70-touchtuner-bridge.rules /usr/share/doc/touchtuner/help.pdf \
   /usr/share/applications/touchtuner.desktop /usr/share/metainfo/org.touchtuner.TouchTuner.metainfo.xml \

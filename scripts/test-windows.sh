@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+# shellcheck source=scripts/demo-geometry.sh
+source scripts/demo-geometry.sh
 linux_build=$(realpath "${1:-build}")
 build=$root/build-windows
 out=$build/wine-test
@@ -229,20 +231,29 @@ kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 restart_wineserver
 
-in_desktop "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
+# The demo says where its controls are (scripts/demo-geometry.sh); the virtual desktop fills the
+# screen from its top-left corner, so its coordinates are the screen's.
+TOUCHTUNER_GEOMETRY_REPORT=$(winepath -w "$out/demo-geometry.txt") \
+  in_desktop "$build/demo/touchtuner-demo.exe" >"$out/demo.log" 2>&1 &
 app_pid=$!
 window_shown "$out/demo-0.png" || true
-# The start button of the session, at the left of the tool bar (the USB link is the default).
-xdotool mousemove 203 129 click 1
-sleep 4
-shot "$out/demo-1.png"
-sleep 2
-shot "$out/demo-2.png"
-# A streaming chart moves between the two pictures (the chart's inside only).
-for n in 1 2; do
-  convert "$out/demo-$n.png" -crop 900x480+560+250 +repage "$out/chart-$n.png"
-done
-changed=$(compare -metric AE "$out/chart-1.png" "$out/chart-2.png" null: 2>&1 || true)
+changed=0
+if GeometryWait "$out/demo-geometry.txt" && start_button=$(GeometryCentre main.start) &&
+  chart_rect=$(GeometryRect main.chart); then
+  # The start button of the session (the USB link is the default).
+  read -r x y <<<"$start_button"
+  xdotool mousemove "$x" "$y" click 1
+  sleep 4
+  shot "$out/demo-1.png"
+  sleep 2
+  shot "$out/demo-2.png"
+  # A streaming chart moves between the two pictures (the chart only).
+  read -r x y w h <<<"$chart_rect"
+  for n in 1 2; do
+    convert "$out/demo-$n.png" -crop "${w}x$h+$x+$y" +repage "$out/chart-$n.png"
+  done
+  changed=$(compare -metric AE "$out/chart-1.png" "$out/chart-2.png" null: 2>&1 || true)
+fi
 if [ "${changed%%[!0-9]*}" -gt 200 ] 2>/dev/null; then
   pass "touchtuner-demo.exe streams from its simulated USB board ($out/demo-2.png)"
 else

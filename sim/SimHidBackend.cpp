@@ -67,9 +67,9 @@ public:
         if (m_awaitingData) {
             m_awaitingData = false;
             // The controller gets the whole data report: the command's length is not what bounds
-            // what it takes.
+            // what it takes. A command of no length carries nothing, and nothing is taken.
             m_context->controller.Execute(m_pending.opcode, m_pending.argument, m_pending.address,
-                                          buffer + 1, SimController::kMaxPayload);
+                                          buffer + 1, m_pending.length == 0 ? 0 : SimController::kMaxPayload);
             return static_cast<int>(size);
         }
         Command command;

@@ -5,7 +5,6 @@
 #include "cli/StreamProgress.h"
 #include "debug/LinkWatch.h"
 #include "debug/ReconnectWatch.h"
-#include "device/BridgeList.h"
 
 #include <chrono>
 #include <thread>
@@ -125,13 +124,7 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
         table.current = request.channel;
     }
     // Known before anything can be lost: a pulled bridge is no longer listed.
-    DeviceIdentity bridge;
-    for (const HidDeviceInfo& present : m_link.Bridges()) {
-        if (BridgeMatches(present, m_bridge)) {
-            bridge = IdentityOf(present);
-            break;
-        }
-    }
+    const DeviceIdentity bridge = m_link.ChosenDevice().value_or(DeviceIdentity{});
     StreamProgress progress(request);
     const ExitCode streamed = PollSamples(request, progress, bridge, sink);
     if (m_missedPolls > 0) {
@@ -188,12 +181,7 @@ bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progres
     m_reporter.Warn("the HID bridge was lost; waiting for it to return");
     ReconnectWatch watch;
     watch.Remember(lost);
-    watch.Begin([this] {
-        std::vector<DeviceIdentity> present;
-        for (const HidDeviceInfo& bridge : m_link.Bridges())
-            present.push_back(IdentityOf(bridge));
-        return present;
-    });
+    watch.Begin([this] { return m_link.DevicesPresent(); });
     constexpr auto kWatchPause = std::chrono::milliseconds(50);
     while (!progress.Done()) {
         std::this_thread::sleep_for(kWatchPause);
@@ -201,7 +189,7 @@ bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progres
         const std::optional<DeviceIdentity> device = watch.DueTry(now);
         if (!device)
             continue;
-        m_link.SelectBridge(device->device);
+        m_link.ChooseDevice(device->device);
         BoardTable table;
         const int32_t channel = request.channel;
         bool resumed = false;

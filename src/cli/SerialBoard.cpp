@@ -3,7 +3,6 @@
 #include "cli/BoardChannels.h"
 #include "cli/StreamProgress.h"
 #include "debug/ReconnectWatch.h"
-#include "device/PortListSource.h"
 
 #include <algorithm>
 #include <thread>
@@ -31,6 +30,10 @@ SerialBoard::SerialBoard(std::string device, int baud, Reporter& reporter)
               nullptr,
               [this] { OnLost(); }})
 {
+    // The port named on the command line is looked at even where the machine's list lacks it.
+    m_ports.Give({m_device}, true);
+    m_link.SetPortLister([this] { return m_ports.Read(); });
+    m_link.SetPort(m_device, m_baud);
     m_feed.Subscribe(*this);
 }
 
@@ -221,7 +224,7 @@ ExitCode SerialBoard::SelectStreamChannel(const StreamRequest& request)
 ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& sink)
 {
     // Known before anything can be lost: a pulled adapter is no longer listed.
-    const DeviceIdentity device = PortIdentity(ListSerialPorts(), m_device);
+    const DeviceIdentity device = m_link.ChosenDevice().value_or(DeviceIdentity{});
     const ExitCode selected = SelectStreamChannel(request);
     if (selected != ExitCode::Ok || StopRaised(request.stop))
         return selected;
@@ -276,17 +279,9 @@ ExitCode SerialBoard::AwaitReturn(const StreamRequest& request, StreamProgress& 
 {
     m_link.Close();
     m_reporter.Warn("serial port " + m_device + " lost; waiting for it to return");
-    // The port named on the command line is looked at even where the machine's list lacks it.
-    PortListSource ports;
-    ports.Give({lost.device}, true);
     ReconnectWatch watch;
     watch.Remember(lost);
-    watch.Begin([&ports] {
-        std::vector<DeviceIdentity> present;
-        for (const SerialPortInfo& port : ports.Read())
-            present.push_back(IdentityOf(port));
-        return present;
-    });
+    watch.Begin([this] { return m_link.DevicesPresent(); });
     while (!progress.Done()) {
         std::this_thread::sleep_for(kStreamWake);
         const auto now = ReconnectWatch::Clock::now();
@@ -299,6 +294,7 @@ ExitCode SerialBoard::AwaitReturn(const StreamRequest& request, StreamProgress& 
             dropped = m_droppedSamples;
         }
         m_device = device->device;
+        m_link.ChooseDevice(m_device);
         // The session starts as the first did; the samples dropped so far still count. A try that
         // fails is no failure of the run: the wait goes on.
         bool resumed = false;

@@ -4,6 +4,7 @@
 #include "cli/Board.h"
 #include "debug/SerialSessionLink.h"
 #include "device/DeviceIdentity.h"
+#include "device/PortListSource.h"
 
 #include <bitset>
 #include <chrono>
@@ -63,6 +64,7 @@ private:
     const int m_baud;
     Reporter& m_reporter;
     SampleFeed m_feed;
+    PortListSource m_ports;  // the machine's ports and the one named on the command line
 
     std::mutex m_lock;  // guards the members below
     std::condition_variable m_changed;

@@ -1,5 +1,7 @@
 #include "debug/HidSessionLink.h"
 
+#include "device/BridgeList.h"
+
 #include <chrono>
 
 namespace {
@@ -28,6 +30,25 @@ void HidSessionLink::SetPacer(Pacer& pacer)
 HidSessionLink::~HidSessionLink()
 {
     StopPollThread();
+}
+
+std::vector<DeviceIdentity> HidSessionLink::DevicesPresent()
+{
+    std::vector<DeviceIdentity> present;
+    for (const HidDeviceInfo& bridge : Bridges())
+        present.push_back(IdentityOf(bridge));
+    return present;
+}
+
+std::optional<DeviceIdentity> HidSessionLink::ChosenDevice()
+{
+    // Discovery binds the first listed bridge that the choice names.
+    const std::string choice = m_bridge.BridgeChoice();
+    for (const HidDeviceInfo& bridge : Bridges()) {
+        if (BridgeMatches(bridge, choice))
+            return IdentityOf(bridge);
+    }
+    return std::nullopt;
 }
 
 bool HidSessionLink::GetChannel(int8_t& channelCount, int32_t& currentChannel)

@@ -59,6 +59,10 @@ public:
     // SetParameter1 twice, the second write deciding; polling on (the time stamps start again) and
     // off, and a channel switch with the poll stopped.
     SessionTraits Traits() const override { return {FailedStep::BridgeLost, true}; }
+    std::vector<DeviceIdentity> DevicesPresent() override;
+    std::optional<DeviceIdentity> ChosenDevice() override;
+    void ChooseDevice(const std::string& device) override { SelectBridge(device); }
+    std::string Description() const override { return "USB"; }
     bool Enter() override;
     bool Leave() override;
     void Close() override;

@@ -109,6 +109,7 @@ void MainFrame::ApplyTableFromWire()
     }
     // The window has ten rows; a larger count from the wire is capped there.
     m_channelCount = std::min<int8_t>(pending.count, kChannelRows);
+    TakeBoardCount(m_channelCount);
     ShowChannelSettings();
     SetChannelRowsEnabled(m_channelCount, true);
 }

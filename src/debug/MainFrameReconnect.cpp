@@ -3,7 +3,6 @@
 #include "MainFrame.h"
 
 #include "UiText.h"
-#include "device/BridgeList.h"
 
 #include <wx/choice.h>
 #include <wx/config.h>
@@ -16,22 +15,6 @@ namespace {
 const char* const kAutoReconnectKey = "AutoReconnect";
 // How often the devices are looked at during a wait; listing reads sysfs or enumerates HID only.
 constexpr int kReconnectTickMs = 250;
-
-std::vector<DeviceIdentity> PortIdentities(const std::vector<SerialPortInfo>& ports)
-{
-    std::vector<DeviceIdentity> identities;
-    for (const SerialPortInfo& port : ports)
-        identities.push_back(IdentityOf(port));
-    return identities;
-}
-
-std::vector<DeviceIdentity> BridgeIdentities(const std::vector<HidDeviceInfo>& bridges)
-{
-    std::vector<DeviceIdentity> identities;
-    for (const HidDeviceInfo& bridge : bridges)
-        identities.push_back(IdentityOf(bridge));
-    return identities;
-}
 
 } // namespace
 
@@ -56,28 +39,14 @@ void MainFrame::RememberSessionDevice()
 {
     if (!m_sessionActive)
         return;
-    if (!m_useUsbLink) {
-        m_reconnect.Remember(PortIdentity(m_portSource.Read(), ChosenPortDevice()));
-    } else {
-        // The bridge discovery bound: the first listed that the choice names.
-        const std::string chosen = ChosenBridgeName();
-        for (const HidDeviceInfo& bridge : m_hidLink.Bridges()) {
-            if (BridgeMatches(bridge, chosen)) {
-                m_reconnect.Remember(IdentityOf(bridge));
-                return;
-            }
-        }
-    }
+    if (const std::optional<DeviceIdentity> device = ChosenLink().ChosenDevice())
+        m_reconnect.Remember(*device);
 }
 
 bool MainFrame::WaitForLostDevice()
 {
-    ReconnectWatch::Lister present;
-    if (m_useUsbLink)
-        present = [this] { return BridgeIdentities(m_hidLink.Bridges()); };
-    else
-        present = [this] { return PortIdentities(m_portSource.Read()); };
-    if (!m_reconnect.Begin(present))
+    SessionLink& link = ChosenLink();
+    if (!m_reconnect.Begin([&link] { return link.DevicesPresent(); }))
         return false;
     m_heldEdits.Hold(m_channelCount, m_channelMap, m_threshold);
     ShowWaitingForDevice();
@@ -112,13 +81,7 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
     // The ordinary start, on the device under the name it has now. Why a try failed is of no use to
     // the operator: the wait stays on the bar.
     m_statusHeld = true;
-    if (m_useUsbLink) {
-        RefreshBridgeChoice();
-        ChooseKey(*m_choiceBridge, device->device);
-    } else {
-        RefreshPortChoice();
-        ChooseKey(*m_choicePort, device->device);
-    }
+    ChooseDeviceByName(device->device);
     StartSession(SessionStart::AfterLostLink);
     m_statusHeld = false;
     if (!m_sessionActive) {
@@ -129,6 +92,16 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
     m_reconnectTimer.Stop();
     RememberSessionDevice();
     ReportSuccess(Tr(">>> 已重新连接，继续触摸调试."));
+}
+
+void MainFrame::TakeBoardCount(int count)
+{
+    const std::vector<int> dropped = m_heldEdits.DropBeyond(count);
+    if (dropped.empty())
+        return;
+    const wxString text = wxString::Format(Tr(">> 目标板现在只有 %d 个通道，通道 %s 未应用的修改已放弃."), count,
+                                           wxString::FromUTF8(ChannelList(dropped)));
+    CallAfterInSession([this, text] { ReportStatus(text, true); });
 }
 
 void MainFrame::TakeBoardTable(int count)

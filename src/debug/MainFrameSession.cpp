@@ -36,6 +36,7 @@ void MainFrame::StartSession(SessionStart start)
     const bool tableRead = read == TableRead::Read;
     if (tableRead) {
         TakeBoardTable(m_channelCount);
+        TakeBoardCount(m_channelCount);
         ShowChannelSettings();
     } else {
         m_firstFrame.Start();
@@ -135,5 +136,5 @@ void MainFrame::ShowSessionControls(bool running)
     m_radioButtonUsb->Enable(!running);
     m_choiceBridge->Enable(!running);
     m_radioButtonUart->Enable(!running);
-    OnSessionRunning(running);
+    m_sessionObservers.Notify(running);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The one way in for samples: the HID poll, the serial reader and (later) a replayed file publish
+// The one way in for samples: the HID poll, the serial reader and a replayed recording publish
 // time-stamped records here, and every consumer (the chart, statistics, history, a recorder) gets
 // each record in arrival order.
 #include "debug/SampleRecord.h"

@@ -39,6 +39,26 @@ void SerialSessionLink::SetPort(std::string device, int baud)
     m_baud = baud;
 }
 
+std::vector<DeviceIdentity> SerialSessionLink::DevicesPresent()
+{
+    std::vector<DeviceIdentity> present;
+    for (const SerialPortInfo& port : m_ports())
+        present.push_back(IdentityOf(port));
+    return present;
+}
+
+std::optional<DeviceIdentity> SerialSessionLink::ChosenDevice()
+{
+    if (m_device.empty())
+        return std::nullopt;
+    return PortIdentity(m_ports(), m_device);
+}
+
+std::string SerialSessionLink::Description() const
+{
+    return m_device + " " + std::to_string(m_baud);
+}
+
 bool SerialSessionLink::Enter()
 {
     if (m_device.empty() || !Open(m_device, m_baud)) {

@@ -8,6 +8,7 @@
 #include "debug/Pacer.h"
 #include "debug/SessionLink.h"
 #include "device/SerialFrame.h"
+#include "device/PortListSource.h"
 #include "device/SerialPort.h"
 
 #include <chrono>
@@ -42,6 +43,8 @@ public:
     bool Open(const std::string& device, int baud);
     // The port and rate a session opens (an empty device opens nothing).
     void SetPort(std::string device, int baud);
+    // Where the ports present are read (the machine's list unless told otherwise).
+    void SetPortLister(PortListSource::Lister lister) { m_ports = std::move(lister); }
     bool IsOpen() const { return m_port.IsOpen(); }
     bool ReaderRunning() const { return m_port.ReaderRunning(); }
 
@@ -54,6 +57,11 @@ public:
     // stop frame and the reader stopped (the port stays open), and a channel switch stops the reader
     // and drops the samples of the old channel still on the line.
     SessionTraits Traits() const override { return {FailedStep::PortLost, false}; }
+    std::vector<DeviceIdentity> DevicesPresent() override;
+    // The port set, with what the list knows of it; only its name when it is not listed.
+    std::optional<DeviceIdentity> ChosenDevice() override;
+    void ChooseDevice(const std::string& device) override { m_device = device; }
+    std::string Description() const override;
     bool Enter() override;
     bool Leave() override;
     void Close() override;
@@ -86,6 +94,7 @@ private:
     Receivers m_receivers;
     std::string m_device;
     int m_baud = 0;
+    PortListSource::Lister m_ports = ListSerialPorts;
     Pacer* m_pacer = &SleepingPacer();
     SampleClock m_clock;
     SerialFrameRecognizer m_recognizer;  // reader thread only, reset while the reader is stopped

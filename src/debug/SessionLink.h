@@ -3,9 +3,13 @@
 // this. Samples go onto the sample feed the link was made with; failures go to its status sink as
 // codes; a lost link is told to the receiver given at its making, on the link's worker thread.
 #include "debug/BoardTable.h"
+#include "device/DeviceIdentity.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 // How a table read ended. A streaming board sends its table as frames once the session has
 // started; the link hands them to its owner as they come.
@@ -30,6 +34,15 @@ public:
 
     virtual ~SessionLink() = default;
     virtual SessionTraits Traits() const = 0;
+
+    // The devices of the link's kind present now (bridges or ports), as a returning one is known.
+    virtual std::vector<DeviceIdentity> DevicesPresent() = 0;
+    // The device the next Enter opens, as it is known now; nothing when none is chosen or present.
+    virtual std::optional<DeviceIdentity> ChosenDevice() = 0;
+    // Makes the device of this name (a DeviceIdentity's device) the one the next Enter opens.
+    virtual void ChooseDevice(const std::string& device) = 0;
+    // The link for people and reports: "USB", or the port and its rate.
+    virtual std::string Description() const = 0;
 
     // Brings the board into its debug session: the controller's debug mode on the bridge, the port
     // opened on the serial line. False when it failed (reported).

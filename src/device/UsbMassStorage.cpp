@@ -66,6 +66,12 @@ void UsbMassStorage::SelectBridge(const std::string& serialOrPath)
     m_bridgeChoice = serialOrPath;
 }
 
+std::string UsbMassStorage::BridgeChoice() const
+{
+    std::lock_guard<std::mutex> lock(m_exchangeLock);
+    return m_bridgeChoice;
+}
+
 std::vector<HidDeviceInfo> UsbMassStorage::Bridges()
 {
     std::lock_guard<std::mutex> lock(m_exchangeLock);

@@ -30,6 +30,7 @@ public:
 
     // Which bridge discovery binds from now on: a serial number or a path; empty takes the first found.
     void SelectBridge(const std::string& serialOrPath);
+    std::string BridgeChoice() const;
     // The bridges present, in enumeration order; opens none.
     std::vector<HidDeviceInfo> Bridges();
 
@@ -55,7 +56,7 @@ private:
     bool WriteReport(uint8_t* report);
     ReadResult ReadReport(uint8_t* report);
 
-    std::mutex m_exchangeLock;
+    mutable std::mutex m_exchangeLock;
     std::shared_ptr<HidBackend> m_backend;
     std::unique_ptr<HidDevice> m_device;
     std::string m_bridgeChoice;

@@ -1,5 +1,7 @@
 #include "params/HeldEdits.h"
 
+#include <algorithm>
+
 namespace {
 
 bool InRows(int index)
@@ -73,6 +75,20 @@ std::vector<int> HeldEdits::KeptChannels() const
             kept.push_back(i);
     }
     return kept;
+}
+
+std::vector<int> HeldEdits::DropBeyond(int count)
+{
+    std::vector<int> dropped;
+    if (!m_holding)
+        return dropped;
+    for (int i = std::max(count, 0); i < kChannelRows; ++i) {
+        if (m_edits[i].mappingHeld || m_edits[i].thresholdHeld)
+            dropped.push_back(i);
+        m_edits[i] = {};
+        m_kept[i] = false;
+    }
+    return dropped;
 }
 
 std::string ChannelList(const std::vector<int>& indices)

@@ -23,6 +23,9 @@ public:
     bool TakeBoardValues(int index, int32_t& mapping, int32_t& threshold);
     // The channels (0-based, in order) whose edits differ from what the board sent since the hold.
     std::vector<int> KeptChannels() const;
+    // The board came back with this many channels: the held edits of the channels it no longer has
+    // are given up, and returned (0-based, in order) so that the operator can be told.
+    std::vector<int> DropBeyond(int count);
 
 private:
     struct Edit {

@@ -147,6 +147,13 @@ void MainFrame::ShowChannelSettings()
 void MainFrame::SetChannelRowsEnabled(int count, bool enable)
 {
     count = std::clamp(count, 0, kChannelRows);
+    // Enabled rows follow the board's count: a board that came back with fewer channels leaves the
+    // rows it no longer has.
+    for (int i = enable ? count : kChannelRows; i < kChannelRows; ++i) {
+        m_chanButtons[i]->SetBackgroundColour(kChannelDisabledColour);
+        m_chanChoices[i]->Enable(false);
+        m_levelTexts[i]->Enable(false);
+    }
     for (int i = 0; i < count; ++i) {
         if (enable) {
             m_chanButtons[i]->SetBackgroundColour(kChannelUsableColour);

@@ -3,6 +3,7 @@
 // own (the live layers are hidden, untouched), zoomed with the wheel, panned by dragging, with the
 // sample under the mouse read out below the chart; the touch timeline follows the chart's span,
 // live or paused (it is brought up to date whenever the chart paints). What it shows is the session's history, or a recording loaded from a file.
+#include "debug/SessionObservers.h"
 #include "record/HistoryViewRange.h"
 #include "record/SampleHistory.h"
 
@@ -17,7 +18,7 @@ class mpWindow;
 class wxButton;
 class wxStaticText;
 
-class HistoryChart : public wxEvtHandler {
+class HistoryChart : public wxEvtHandler, public SessionObserver {
 public:
     struct Parts {
         mpWindow* plot;
@@ -37,7 +38,7 @@ public:
     void Pause();
     void Continue();
     // A session starts (from an empty history) or ends: either ends a pause.
-    void SessionRunning(bool running);
+    void SessionRunning(bool running) override;
     // Shows a loaded recording as a paused history until the feed is followed again.
     void ShowRecording(const SampleHistory& recording);
     // The feed fills the chart again (a replay starts): the session's history, emptied.

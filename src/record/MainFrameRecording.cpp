@@ -54,6 +54,11 @@ void MainFrame::SetupHistory()
     };
     hooks.ended = [this] { ReportStatus(Tr("录制回放结束"), false); };
     m_replayControl = std::make_unique<ReplayControl>(*m_buttonPlay, *m_choiceReplaySpeed, std::move(hooks));
+    // A replay gives way to a session before the history starts again; the session's samples go to
+    // the recorder until its end.
+    m_sessionObservers.Add(*m_replayControl);
+    m_sessionObservers.Add(*m_historyChart);
+    m_sessionObservers.Add(*m_recordingControl);
     AppendFileMenu();
 }
 
@@ -65,14 +70,6 @@ void MainFrame::AppendFileMenu()
     m_menuBar->Insert(0, menu, Tr("文件"));
     Bind(wxEVT_MENU, &MainFrame::OnOpenRecordingMenu, this, open->GetId());
     Bind(wxEVT_MENU, &MainFrame::OnSaveChartMenu, this, save->GetId());
-}
-
-void MainFrame::OnSessionRunning(bool running)
-{
-    // The session's samples go to the recorder until its end; a replay gives way to a session.
-    m_replayControl->SessionRunning(running);
-    m_historyChart->SessionRunning(running);
-    m_recordingControl->SessionRunning(running);
 }
 
 void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)

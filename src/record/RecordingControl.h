@@ -5,6 +5,7 @@
 // a write that fails (a full disk), or a writer that cannot keep up, ends the recording at once,
 // keeps the rows written before and says so. A session that ends on an error (a lost link) keeps
 // that error on the bar, the recording's end said after it.
+#include "debug/SessionObservers.h"
 #include "record/SampleRecorder.h"
 
 #include <wx/event.h>
@@ -16,7 +17,7 @@ class SampleFeed;
 class wxButton;
 class wxWindow;
 
-class RecordingControl : public wxEvtHandler {
+class RecordingControl : public wxEvtHandler, public SessionObserver {
 public:
     // report: the status bar (text, error); standingError: the error it shows now, empty when none,
     // which the running count does not cover up.
@@ -26,7 +27,7 @@ public:
     ~RecordingControl() override;
 
     // The button works only while a session runs; the end of a session ends its recording.
-    void SessionRunning(bool running);
+    void SessionRunning(bool running) override;
     // Starts recording to path (UTF-8); false (and said on the status bar) when no file can be made.
     bool Start(const wxString& path);
     // Ends the recording; false when its file could not be put in place.

@@ -2,6 +2,7 @@
 // Plays a loaded recording back through the sample feed, as the board's samples come in a session,
 // at 1x, 4x or 16x: the play button ("播放", "停止播放" while playing) and the speed choice. A
 // timer hands on what has fallen due; nothing plays while a session runs.
+#include "debug/SessionObservers.h"
 #include "record/ReplaySource.h"
 #include "record/SampleHistory.h"
 
@@ -14,7 +15,7 @@
 class wxButton;
 class wxChoice;
 
-class ReplayControl : public wxEvtHandler {
+class ReplayControl : public wxEvtHandler, public SessionObserver {
 public:
     struct Hooks {
         std::function<void(const SampleRecord&)> deliver;  // one record into the chart's path
@@ -30,7 +31,7 @@ public:
     // The channels the recording names (its channel numbers and touch bits), at most ten; 0 without one.
     int Channels() const { return m_channels; }
     // A session runs: the recording cannot play beside it.
-    void SessionRunning(bool running);
+    void SessionRunning(bool running) override;
     void Play();
     void Stop();
     bool Playing() const { return m_source && m_source->Playing(); }

@@ -32,7 +32,7 @@ void MainFrame::OnTuningGuide(wxCommandEvent&)
         return;
     TuningGuideHost host;
     host.channelCount = std::clamp<int>(m_channelCount, 0, kChannelRows);
-    host.link = m_useUsbLink ? std::string("USB") : ChosenPortDevice() + " " + m_textCtrlBaudRate->GetValue().utf8_string();
+    host.link = ChosenLink().Description();
     host.selectChannel = [this](int channel) {
         // The operator's own way of switching: the selector, then its handler.
         m_comboBoxDebugChan->SetSelection(channel - 1);

@@ -236,7 +236,6 @@ TEST_F(FrameTest, EnablingRowsColoursTheirButtonsAndEnablesTheirControls)
 {
     MainFrameProbe p = Probe();
     ASSERT_EQ(p.debugChanCombo()->GetSelection(), 0);
-    const wxColour untouchedBackground = p.rowButton(3)->GetBackgroundColour();
 
     struct Step {
         int count;
@@ -263,8 +262,10 @@ TEST_F(FrameTest, EnablingRowsColoursTheirButtonsAndEnablesTheirControls)
             EXPECT_EQ(p.rowBox(k)->IsEnabled(), s.enable);
         }
         if (s.count == 3) {
-            EXPECT_FALSE(p.rowChoice(3)->IsEnabled()) << "rows past the count stay as they were";
-            EXPECT_EQ(p.rowButton(3)->GetBackgroundColour(), untouchedBackground);
+            // Rows past the count are not the board's: greyed when the count's rows are enabled.
+            EXPECT_FALSE(p.rowChoice(3)->IsEnabled());
+            EXPECT_FALSE(p.rowBox(3)->IsEnabled());
+            EXPECT_EQ(p.rowButton(3)->GetBackgroundColour(), kRowDisabled);
         }
         EXPECT_EQ(p.debugChanCombo()->IsEnabled(), s.enable);
         EXPECT_EQ(p.debugChanButton()->GetBackgroundColour(), s.debugButton);

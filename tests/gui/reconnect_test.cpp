@@ -148,6 +148,41 @@ TEST_F(SerialReconnectTest, ARecordingRunsOnAcrossTheWait)
         [&] { return probe->serialSessionActive(); });
 }
 
+wxString DroppedText(int count, const char* channels)
+{
+    return wxString::Format(U8(">> 目标板现在只有 %d 个通道，通道 %s 未应用的修改已放弃."), count, channels);
+}
+
+// The rows follow the count of the board that comes back; edits of rows it no longer has are named.
+void ExpectRowsFollowTheReturningCount(MainFrameProbe& probe, int count)
+{
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(probe.rowBox(k)->IsEnabled(), k < count);
+        EXPECT_EQ(probe.rowChoice(k)->IsEnabled(), k < count);
+    }
+    EXPECT_EQ(probe.channelCount(), count);
+}
+
+TEST_F(SerialReconnectTest, ABoardBackWithFewerChannelsTakesItsRowsAndTheirEditsAreNamed)
+{
+    SetBoardTable({{0, 50}, {1, 60}, {2, 70}, {3, 80}});
+    PressStart();
+    ASSERT_TRUE(WaitFor([&] { return probe->channelCount() == 4 && probe->chartThreadRunning(); }));
+    TypeThreshold(*probe, 2, "75");
+    TypeThreshold(*probe, 3, "85");
+    plug->Pull();
+    ASSERT_TRUE(WaitFor([&] { return probe->reconnectWaiting(); }));
+
+    ASSERT_TRUE(board->SetChannelCount(2));
+    ASSERT_TRUE(plug->Plug());
+
+    ASSERT_TRUE(WaitFor([&] { return probe->serialSessionActive() && probe->channelCount() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return StatusText() == DroppedText(2, "3, 4"); }));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+    ExpectRowsFollowTheReturningCount(*probe, 2);
+}
+
 TEST_F(SerialReconnectTest, TheStopButtonEndsTheWaitAndNothingStartsLater)
 {
     SetBoardTable({{0, 50}, {1, 60}, {2, 70}});
@@ -278,6 +313,22 @@ TEST_F(HidReconnectTest, ARecordingRunsOnAcrossTheWait)
     RecordAcrossALostLink(
         *probe, [&] { board->Faults().Set(SimFault::Unplugged, true); },
         [&] { board->Faults().Set(SimFault::Unplugged, false); }, [&] { return probe->hidSessionActive(); });
+}
+
+TEST_F(HidReconnectTest, ABoardBackWithFewerChannelsTakesItsRowsAndTheirEditsAreNamed)
+{
+    SetBoardTable({{0, 50}, {1, 60}, {2, 70}});
+    StartPolling();
+    ASSERT_EQ(probe->channelCount(), 3);
+    TypeThreshold(*probe, 2, "75");
+    PullBridge();
+
+    ASSERT_TRUE(board->SetChannelCount(1));
+    board->Faults().Set(SimFault::Unplugged, false);
+
+    ASSERT_TRUE(WaitFor([&] { return probe->hidSessionActive(); }));
+    EXPECT_TRUE(WaitFor([&] { return StatusText() == DroppedText(1, "3"); }));
+    ExpectRowsFollowTheReturningCount(*probe, 1);
 }
 
 TEST_F(HidReconnectTest, ABoardThatStillDoesNotAnswerKeepsTheWaitGoing)

@@ -51,6 +51,8 @@ MainFrame::MainFrame(wxWindow* parent)
     , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnLinkLost(); }); })
     , m_openDocument(OpenInDefaultViewer)
 {
+    // The ports the window lists are the ones a lost port is looked for among.
+    m_serialLink.SetPortLister([this] { return m_portSource.Read(); });
     m_sampleFeed.Subscribe(m_chartInput);
     m_sampleFeed.Subscribe(m_signalReadout);
     for (int i = 0; i < kChannelTableSize; ++i) {

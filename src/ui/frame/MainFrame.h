@@ -11,6 +11,7 @@
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
 #include "debug/SerialSessionLink.h"
+#include "debug/SessionObservers.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
 #include "params/HeldEdits.h"
@@ -168,10 +169,8 @@ private:
     void RefreshBridgeChoice();
     void HandChosenBridgeToLink();
     void OnBridgeChoiceDropDown(wxCommandEvent& event);
-    // The bridge chosen in the choice; empty when it is hidden (the first found is used).
-    std::string ChosenBridgeName() const;
-    // Makes the item with this key the chosen one; the choice is left as it is when none has it.
-    static void ChooseKey(wxChoice& choice, const std::string& key);
+    // Chooses the port or bridge of this name (a returning device) in its list and for its link.
+    void ChooseDeviceByName(const std::string& device);
 
     // One body for the ten rows.
     void OnChannelChoice(int row);
@@ -207,6 +206,8 @@ private:
     // their place, and the status says so.
     void TakeBoardTable(const std::array<bool, kChannelTableSize>& sent);
     void TakeBoardTable(int count); // the first count rows
+    // The board's channel count arrived: held edits of channels beyond it are given up, and said so.
+    void TakeBoardCount(int count);
 
     // Session steps. A session started again after its link was lost and found goes on: its time,
     // history, pause and recording run on.
@@ -253,7 +254,6 @@ private:
     // History, pause, recording and replay: built once, then told when a session starts or ends.
     void SetupHistory();
     void AppendFileMenu();
-    void OnSessionRunning(bool running);
     void OnOpenRecordingMenu(wxCommandEvent& event);
     // A running session, or one waiting for its link: no recording is opened beside it.
     bool SessionHoldsFeed() const;
@@ -308,6 +308,8 @@ private:
     int8_t lineUpdateTicks = 0;
     ChartRepaintGate m_chartRepaint;
     // The history behind the chart (pause, zoom, cursor, timeline), the record button and replay.
+    // The features that hear of a session's start and end.
+    SessionObservers m_sessionObservers;
     std::unique_ptr<HistoryChart> m_historyChart;
     std::unique_ptr<RecordingControl> m_recordingControl;
     std::unique_ptr<ReplayControl> m_replayControl;

@@ -57,6 +57,17 @@ bool RefillChoice(wxChoice& choice, const std::vector<std::string>& texts, const
     return true;
 }
 
+// Makes the item with this key the chosen one; the choice is left as it is when none has it.
+void ChooseKey(wxChoice& choice, const std::string& key)
+{
+    for (unsigned int i = 0; i < choice.GetCount(); ++i) {
+        if (ItemKey(choice, i) == key) {
+            choice.SetSelection(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void MainFrame::FillPortChoice()
@@ -141,19 +152,15 @@ void MainFrame::HandChosenBridgeToLink()
     m_hidLink.SelectBridge(ChosenKey(*m_choiceBridge));
 }
 
-std::string MainFrame::ChosenBridgeName() const
+void MainFrame::ChooseDeviceByName(const std::string& device)
 {
-    return ChosenKey(*m_choiceBridge);
-}
-
-void MainFrame::ChooseKey(wxChoice& choice, const std::string& key)
-{
-    for (unsigned int i = 0; i < choice.GetCount(); ++i) {
-        if (ItemKey(choice, i) == key) {
-            choice.SetSelection(static_cast<int>(i));
-            return;
-        }
-    }
+    // The lists are read again first: a returning device may stand under a new name. Only the list
+    // of the device's own kind holds its name.
+    RefreshPortChoice();
+    RefreshBridgeChoice();
+    ChooseKey(*m_choicePort, device);
+    ChooseKey(*m_choiceBridge, device);
+    HandChosenBridgeToLink();
 }
 
 void MainFrame::OnBridgeChoice(wxCommandEvent&)
