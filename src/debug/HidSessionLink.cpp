@@ -128,9 +128,14 @@ bool HidSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken
 
 bool HidSessionLink::Start()
 {
+    m_clock.Restart();
+    return Resume();
+}
+
+bool HidSessionLink::Resume()
+{
     // The poll reads with the handles of the last discovery: bind afresh for it.
     EnsureHidOpen();
-    m_clock.Restart();
     return StartPollThread();
 }
 

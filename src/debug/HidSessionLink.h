@@ -72,6 +72,7 @@ public:
     bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
     bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
+    bool Resume() override;
     void Stop() override { StopPollThread(); }
     bool SelectChannel(int32_t channel) override;
 
