@@ -5,13 +5,13 @@
 #include "ChartLibrary.h"
 #include "StatusColours.h"
 #include "UiText.h"
-#include "record/ChartPicture.h"
-#include "record/HistoryChart.h"
-#include "record/RecordingControl.h"
-#include "record/RecordingErrorText.h"
+#include "ui/record/ChartPicture.h"
+#include "ui/record/HistoryChart.h"
+#include "ui/record/RecordingControl.h"
+#include "ui/record/RecordingErrorText.h"
 #include "record/RecordingLoadTask.h"
 #include "record/RecordingReader.h"
-#include "record/ReplayControl.h"
+#include "ui/record/ReplayControl.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

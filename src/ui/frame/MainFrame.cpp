@@ -2,9 +2,9 @@
 
 #include "DocumentViewer.h"
 #include "LanguageMenu.h"
-#include "record/HistoryChart.h"
-#include "record/RecordingControl.h"
-#include "record/ReplayControl.h"
+#include "ui/record/HistoryChart.h"
+#include "ui/record/RecordingControl.h"
+#include "ui/record/ReplayControl.h"
 #include "UiText.h"
 #include "shell/DisplayFit.h"
 

@@ -1,4 +1,4 @@
-#include "record/RecordingControl.h"
+#include "ui/record/RecordingControl.h"
 
 #include "UiText.h"
 #include "debug/SampleFeed.h"
