@@ -148,6 +148,9 @@ bool TuningGuideDialog::Measuring() const
 
 void TuningGuideDialog::PlaceBesideChart()
 {
+    // A hidden main window has no place on the screen to be beside.
+    if (!GetParent()->IsShownOnScreen())
+        return;
     const wxRect chart = m_host.chartScreenRect();
     const int display = wxDisplay::GetFromWindow(GetParent());
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();

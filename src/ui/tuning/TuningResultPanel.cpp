@@ -76,7 +76,7 @@ TuningResultPanel::TuningResultPanel(wxWindow* parent, const TuningGuideHost& ho
     : wxPanel(parent), m_host(host), m_remeasure(std::move(remeasure))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(900, 280), wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(900, 250), wxLC_REPORT | wxLC_SINGLE_SEL);
     const wxString headings[] = {Tr("通道"), Tr("映射"),     Tr("基线"),     Tr("噪声"),     Tr("信号"),
                                  "SNR",      Tr("结果"),     Tr("当前阈值"), Tr("建议阈值"), Tr("串扰")};
     for (const wxString& heading : headings)
