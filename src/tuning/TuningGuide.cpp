@@ -130,7 +130,7 @@ void TuningGuide::EndIdle(Clock::time_point now)
     EnterStep(GuideStep::WaitPress, now);
 }
 
-bool TuningGuide::TouchBitSet(uint16_t touchMask)
+bool TuningGuide::TouchBitsMoved(uint16_t touchMask)
 {
     const unsigned channels = (1u << std::min(m_channelCount, 16)) - 1;
     const uint16_t touched = uint16_t(touchMask & channels);
@@ -138,9 +138,10 @@ bool TuningGuide::TouchBitSet(uint16_t touchMask)
         m_settledMask = touched;
         return false;
     }
-    // A bit that clears leaves the settled ones: set again, it is a touch.
+    const bool cleared = (*m_settledMask & ~touched) != 0;
+    // A bit that cleared leaves the settled ones: set again, it is a touch.
     *m_settledMask &= touched;
-    return (touched & ~*m_settledMask) != 0;
+    return cleared || (touched & ~*m_settledMask) != 0;
 }
 
 void TuningGuide::RestartIdle(Clock::time_point now)
@@ -161,7 +162,7 @@ void TuningGuide::OnSample(const SampleRecord& record, Clock::time_point now)
     const bool spike = IsSampleSpike(value);
     switch (m_step) {
     case GuideStep::Idle:
-        if (TouchBitSet(record.touchMask))
+        if (TouchBitsMoved(record.touchMask))
             RestartIdle(now);
         else
             m_samples.push_back({value, false});

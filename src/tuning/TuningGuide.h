@@ -86,9 +86,10 @@ private:
     void BeginChannel(int channel, Clock::time_point now);
     void EnterStep(GuideStep step, Clock::time_point now);
     void EndIdle(Clock::time_point now);
-    // A key touched while all should be idle: a touch bit that was clear when the channel began or
-    // has cleared since. A bit set all along (a threshold below the idle level) is no touch.
-    bool TouchBitSet(uint16_t touchMask);
+    // A key touched while all should be idle: a touch bit set that was clear when the channel began
+    // (or has cleared since), or a bit set then that clears (a finger that was there leaves). A bit
+    // set all along (a threshold below the idle level) is no touch.
+    bool TouchBitsMoved(uint16_t touchMask);
     void RestartIdle(Clock::time_point now);
     void FinishChannel(OutcomeKind kind, Clock::time_point now);
     void WatchCrosstalk(uint16_t touchMask);

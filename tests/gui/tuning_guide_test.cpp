@@ -248,7 +248,8 @@ TYPED_TEST(TuningGuideTest, ATouchWhileTheKeysShouldBeIdleRecordsTheIdleAgain)
     ASSERT_NE(dialog, nullptr);
     TuningGuideDialogProbe guide(*dialog);
     ASSERT_EQ(dialog->Guide().Step(), GuideStep::Idle);
-    // The operator holds key 1 already while asked to let go of all keys.
+    // Once the idle recording has begun, the operator touches key 1 while asked to let go of all.
+    ASSERT_TRUE(WaitFor([&] { return dialog->Guide().LiveValue().has_value(); }));
     this->board->PressKey(0);
     ASSERT_TRUE(WaitFor([&] { return !guide.touchNote()->GetLabel().empty(); }));
     EXPECT_EQ(guide.touchNote()->GetLabel(), U8("检测到触摸，空闲信号重新记录：请松开所有按键"));

@@ -198,6 +198,8 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
     const Operator touchedIdle{400, 200, IdleTouch{}};
     const Operator lightlyTouchedIdle{400, 200, IdleTouch{1, 500, 300, 40, false}};
     const Operator otherKeyTouchedIdle{400, 200, IdleTouch{2, 500, 300, 150, true}};
+    // Held for most of the idle: its level is the bulk of the idle samples, only the bit tells.
+    const Operator heldFromTheStart{400, 200, IdleTouch{1, 0, 1200, 150, true}};
     const GuideCase cases[] = {
         {"CleanKeys", {clean, clean}, {prompt, prompt}, {}, {}, {}, {{OutcomeKind::Measured, true, {}}, {OutcomeKind::Measured, true, {}}}},
         {"NoisyKeyFailsTheRatio", {clean, noisy}, {prompt, prompt}, {}, {}, {},
@@ -217,6 +219,8 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
         {"LightTouchUnderTheThreshold", {clean, clean}, {lightlyTouchedIdle, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
         {"AnotherKeyTouchedWhileIdle", {clean, clean}, {otherKeyTouchedIdle, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"KeyHeldFromTheStartLetGoWhileIdle", {clean, clean}, {heldFromTheStart, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
         {"ABitSetAllAlongIsNoTouch", {clean, clean}, {prompt, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {2}}, {OutcomeKind::Measured, true, {}}}, GuideStep::Finished, 0x2},
