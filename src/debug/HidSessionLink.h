@@ -101,6 +101,6 @@ private:
     std::thread m_pollThread;
     std::atomic<bool> m_pollStopRequested{false};
     std::atomic<bool> m_entered{false};
-    // From a Start to the Stop or Close: a channel switch outside it must not poll.
+    // From a Start or Resume to the Stop or Close: a channel switch outside it must not poll.
     std::atomic<bool> m_streaming{false};
 };
