@@ -78,6 +78,7 @@ void MainFrame::EndSession()
         StopChartThread();
     m_sessionActive = false;
     ++m_sessionGeneration;
+    EndTuningGuideSession();
 }
 
 void MainFrame::OnLinkLost()

@@ -16,6 +16,7 @@
 #include "device/PortListSource.h"
 #include "params/HeldEdits.h"
 #include "tuning/SignalReadout.h"
+#include "tuning/TuningResults.h"
 #include "record/SampleHistory.h"
 
 #include <wx/timer.h>
@@ -33,6 +34,7 @@
 
 class HistoryChart;
 class RecordingControl;
+class TuningGuideDialog;
 class ReplayControl;
 class mpPolygon;
 class wxButton;
@@ -237,6 +239,10 @@ private:
     // Tuning by measurement: the guide's menu item and dialog, the readout under the chart.
     void AppendTuningGuideItem();
     void OnTuningGuide(wxCommandEvent& event);
+    // The guide open beside this window, if any.
+    TuningGuideDialog* OpenTuningGuide();
+    // The session's end is the guide's: it measures no more.
+    void EndTuningGuideSession();
     void CloseTuningGuide();
     void UpdateSignalReadout();
 
@@ -294,6 +300,8 @@ private:
     ChartSampleInput m_chartInput;
     // The measure shown under the chart, from the same records.
     SignalReadout m_signalReadout;
+    // What the tuning guide's runs measured, kept for its next run.
+    TuningResults m_tuningResults;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
