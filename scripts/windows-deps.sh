@@ -24,8 +24,10 @@ RECIPE=2
 
 # The programs link wxWidgets' base, core, xml and xrc (for the bitmap resources; adv comes along,
 # nearly empty). The libraries and features nothing here uses are switched off, which leaves their
-# files compiling to nothing; precompiled headers halve the time of the rest. The chart widget
-# needs printing and the tip window, which stay.
+# files compiling to nothing; precompiled headers halve the time of the rest. The chart widget needs
+# printing and the tip window, which stay, and with them the radio box (page setup) and the tree
+# control (the generic folder view of the file dialogs). The library keeps its own -O2: -O1 saved
+# only a sixth of the compile time, too little for a slower program.
 WX_FLAGS=(--with-msw --disable-shared --enable-pch --with-zlib=sys --with-libpng=sys
   --with-expat=sys --without-regex --without-libjpeg --without-libtiff --without-liblzma
   --without-opengl --disable-html --disable-help --disable-mshtmlhelp --disable-webview
@@ -43,10 +45,9 @@ WX_FLAGS=(--with-msw --disable-shared --enable-pch --with-zlib=sys --with-libpng
   --disable-editablebox --disable-bmpcombobox --disable-odcombobox --disable-comboctrl
   --disable-richmsgdlg --disable-hyperlink --disable-listbook --disable-toolbook --disable-treebook
   --disable-choicebook --disable-splitter --disable-sash --disable-headerctrl --disable-toolbar
-  --disable-tbarnative --disable-treectrl --disable-colourpicker --disable-fontpicker
-  --disable-filepicker --disable-dirpicker --disable-fontdlg --disable-coldlg --disable-finddlg
-  --disable-numberdlg --disable-dirdlg --disable-checklst --disable-radiobox --disable-metafile
-  --disable-busyinfo)
+  --disable-tbarnative --disable-colourpicker --disable-fontpicker --disable-filepicker
+  --disable-dirpicker --disable-fontdlg --disable-coldlg --disable-finddlg --disable-numberdlg
+  --disable-dirdlg --disable-checklst --disable-metafile --disable-busyinfo)
 # "make install" builds everything it knows of; these overrides leave out the net library (empty
 # without sockets) and the wxrc tool, which nothing here uses.
 WX_MAKE_SKIP=(__netlib___depname= __install_netlib___depname= __wxrc___depname=
