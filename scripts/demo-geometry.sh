@@ -27,10 +27,10 @@ GeometryWait() {
   return 1
 }
 
-GeometryField() { # NAME COUNT: the COUNT fields after NAME on its line
+GeometryField() { # NAME COUNT: the COUNT fields after NAME on its line (a Windows demo ends lines in CR LF)
   local fields
   fields=$(awk -v name="$1" -v count="$2" \
-    '$1 == name && NF == count + 1 { sub(/^[^ ]+ /, ""); print; exit }' "$geometry_file")
+    '{ sub(/\r$/, "") } $1 == name && NF == count + 1 { sub(/^[^ ]+ /, ""); print; exit }' "$geometry_file")
   [ -n "$fields" ] || { echo "the geometry report $geometry_file has no $1" >&2; return 1; }
   echo "$fields"
 }

@@ -1,12 +1,11 @@
 // The pauses the links keep so that the board can act on each step, checked as the steps the link
 // took (commands on the bridge, pauses asked of its pacer) rather than as times on a clock: 50 ms
 // after an accepted enter-debug, 20 ms between the parameter reads and writes, 30 ms around and
-// after a channel switch, 5 ms before every poll, 30 ms after every serial parameter frame.
+// after a channel switch and 5 ms before every poll, on the bridge.
 #include "debug/HidSessionLink.h"
-#include "debug/SerialSessionLink.h"
 #include "sim/SimBoard.h"
 #include "sim/SimHidBackend.h"
-#include "sim/SimSerialPty.h"
+#include "support/NoFailures.h"
 #include "support/StepLog.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +19,6 @@
 namespace {
 
 using Steps = std::vector<std::string>;
-
-class NoFailures : public StatusSink {
-public:
-    void ReportFailure(const CommandFailure& failure) override { ADD_FAILURE() << DescribeFailure(failure); }
-};
 
 BoardTable TwoChannels()
 {
@@ -131,40 +125,6 @@ TEST(HidPacing, EveryPollComesAfterItsPause)
         EXPECT_EQ(steps[i + 1], "cmd 62") << "step " << i + 1;
     }
     link.Close();
-}
-
-// The serial board takes one parameter frame per channel and needs 30 ms after each; the switch
-// waits for the reader to let go of the line and gives the board a moment to act.
-TEST(SerialPacing, ParameterFramesAndTheChannelSwitchArePaced)
-{
-    StepLog log;
-    RecordingPacer pacer(log);
-    NoFailures status;
-    SampleFeed feed;
-    auto board = std::make_shared<SimBoard>(7);
-    SimSerialPty pty;
-    ASSERT_TRUE(pty.Start(board));
-    {
-        SerialSessionLink link(feed, status, {});
-        link.SetPacer(pacer);
-        link.SetPort(pty.SlavePath(), 115200);
-
-        BoardTable table = TwoChannels();
-        table.count = 3;
-        table.mapping[2] = 5;
-        table.threshold[2] = 200;
-        ASSERT_TRUE(link.ApplyTable(table, nullptr));
-        EXPECT_EQ(log.Steps(), (Steps{"pause 30", "pause 30", "pause 30"}));
-
-        log.Clear();
-        ASSERT_TRUE(link.Enter());
-        ASSERT_TRUE(link.Start());
-        ASSERT_TRUE(link.SelectChannel(2));
-        link.Stop();
-        EXPECT_EQ(log.Steps(), (Steps{"pause 100", "pause 5"}));
-        link.Close();
-    }
-    pty.Stop();
 }
 
 } // namespace

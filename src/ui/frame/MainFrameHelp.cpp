@@ -27,7 +27,8 @@ void MainFrame::UseManualOpener(std::filesystem::path programFolder, DocumentOpe
 void MainFrame::OnUserManual(wxCommandEvent&)
 {
     if (m_programFolder.empty())
-        m_programFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().fn_str().data();
+        m_programFolder =
+            std::filesystem::u8path(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().utf8_string());
     const std::filesystem::path manual = FindManual(m_programFolder);
     if (manual.empty()) {
         ReportStatus(wxString::Format(Tr("找不到用户手册：%s"), ShownPath(InstalledManual(m_programFolder))), true);

@@ -115,7 +115,7 @@ bool SettingsFile::Flush(bool)
 SettingsFile* InstallSettingsFile()
 {
     const wxString path = wxFileConfig::GetLocalFileName(wxTheApp->GetAppName(), wxCONFIG_USE_LOCAL_FILE);
-    SettingsFile* settings = SettingsFile::Open(path.fn_str().data()).release();
+    SettingsFile* settings = SettingsFile::Open(path.utf8_string()).release();
     delete wxConfigBase::Set(settings);
     return settings;
 }
