@@ -6,6 +6,7 @@
 #include "record/RecordingControl.h"
 #include "record/ReplayControl.h"
 #include "record/TouchTimelinePanel.h"
+#include "ui/keys/KeyPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,9 @@ struct MainFrameProbe {
     RecordingControl& recording() { return *f.m_recordingControl; }
     ReplayControl& replay() { return *f.m_replayControl; }
     SampleFeed& sampleFeed() { return f.m_sampleFeed; }
+
+    // The key panel.
+    KeyPanel* keyPanel() { return f.m_keyPanel; }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

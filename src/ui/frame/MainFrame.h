@@ -7,6 +7,7 @@
 #include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
 #include "debug/HidSessionLink.h"
+#include "debug/KeyTouches.h"
 #include "debug/ReconnectWatch.h"
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 class HistoryChart;
+class KeyPanel;
 class RecordingControl;
 class ReplayControl;
 class mpPolygon;
@@ -229,6 +231,10 @@ private:
     void OnTuningGuide(wxCommandEvent& event);
     void CloseTuningGuide();
     void UpdateSignalReadout();
+    // The key panel: built under the chart, shown each chart tick; a tile's click charts its channel.
+    void SetupKeyPanel();
+    void UpdateKeyPanel();
+    void ChartChannel(int channel);
 
     // A pick of the item already chosen must reach OnDebugChannelSelected too.
     void OnDebugChannelDropDown(wxCommandEvent& event);
@@ -282,6 +288,9 @@ private:
     ChartSampleInput m_chartInput;
     // The measure shown under the chart, from the same records.
     SignalReadout m_signalReadout;
+    // Every key's touch state and presses, from the same records, and the panel that shows them.
+    KeyTouches m_keyTouches;
+    KeyPanel* m_keyPanel = nullptr;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
