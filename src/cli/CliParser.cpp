@@ -308,8 +308,9 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
                                                 "threshold, one line per channel.");
     scan->footer("The first samples after each switch are left out while the board settles.\n"
                  "Samples outside -249..249 are spikes and are not counted.\n"
-                 "Exit code 3 when no sample was received, the link failed, or a channel gave no\n"
-                 "sample or no idle sample (the table is printed first).");
+                 "Exit code 3 when no sample was received, the link failed, the board did not take a\n"
+                 "channel switch within 3 s, or a channel gave no sample or no idle sample (the\n"
+                 "table is printed first).");
     AddLinkOptions(*scan, flags);
     scan->add_option("--dwell-ms", options.dwellMs, "time on each channel in milliseconds (200..5000, default 500)")
         ->check(WholeNumber(ScanSettings::kMinDwellMs, ScanSettings::kMaxDwellMs))

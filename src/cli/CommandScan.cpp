@@ -32,7 +32,8 @@ public:
     // Measuring in memory never keeps the link waiting, so the link drops nothing for it.
     void Dropped(uint64_t) override {}
     int WantedChannel() const override { return m_wanted; }
-    bool Complete() const override { return m_scan.Finished(); }
+    // A board that does not take a switch would keep the scan waiting for ever.
+    bool Complete() const override { return m_scan.Finished() || m_scan.SwitchIgnored(); }
 
     ChannelScan& Scan() { return m_scan; }
 
@@ -72,6 +73,10 @@ ExitCode RunScan(const CliOptions& options, Reporter& reporter)
     const ExitCode streamed = StreamFromBoard(connection->Target(), options, sink, sink.WantedChannel());
     if (streamed != ExitCode::Ok)
         return streamed;
+    if (sink.Scan().SwitchIgnored()) {
+        return reporter.Fail(ExitCode::Device, "the board did not switch to channel " +
+                                                   std::to_string(sink.Scan().ScannedChannel()));
+    }
 
     const std::vector<ScanFigures> channels = sink.Scan().Figures();
     // A board that never answered is that, not channels without idle samples.

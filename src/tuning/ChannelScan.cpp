@@ -68,6 +68,7 @@ void ChannelScan::Visit(size_t index)
     m_dwellStart.reset();
     ++m_channels[index].figures.visits;
     m_select(m_channels[index].figures.target.channel);
+    m_selectedAt = m_nowMs();
 }
 
 void ChannelScan::OnSample(const SampleRecord& record)
@@ -75,9 +76,13 @@ void ChannelScan::OnSample(const SampleRecord& record)
     if (!m_running)
         return;
     ChannelState& state = m_channels[m_current];
-    if (record.channel != state.figures.target.channel)
-        return;
     const uint64_t now = m_nowMs();
+    if (record.channel != state.figures.target.channel) {
+        if (!m_dwellStart && now - m_selectedAt >= kSwitchLimitMs)
+            m_switchIgnored = true;
+        return;
+    }
+    m_switchIgnored = false;
     if (!m_dwellStart)
         m_dwellStart = now;
     if (now - *m_dwellStart >= m_settings.dwellMs) {

@@ -49,6 +49,8 @@ public:
     using NowMs = std::function<uint64_t()>;
     // The samples kept per channel: about 15 s of a 200 samples/s stream, enough for a few presses.
     static constexpr size_t kKeptSamples = 3000;
+    // A board still streaming another channel this long after a switch did not take it.
+    static constexpr uint64_t kSwitchLimitMs = 3000;
 
     ChannelScan(std::vector<ScanTarget> targets, ScanSettings settings, Select select, NowMs nowMs);
 
@@ -64,6 +66,8 @@ public:
     bool Running() const { return m_running; }
     // The scan has made the rounds it was asked for and selects no further channel.
     bool Finished() const { return m_finished; }
+    // The channel selected last has given no sample within kSwitchLimitMs while others still came.
+    bool SwitchIgnored() const { return m_switchIgnored; }
     int ScannedChannel() const;
     int CompletedRounds() const { return m_rounds; }
     // The figures of every target, in the targets' order, measured now.
@@ -85,6 +89,8 @@ private:
     size_t m_current = 0;
     size_t m_settling = 0;  // samples still to leave out on the current channel
     std::optional<uint64_t> m_dwellStart;  // the first sample of the current dwell
+    uint64_t m_selectedAt = 0;
+    bool m_switchIgnored = false;
     int m_charted = 0;
     int m_rounds = 0;
     bool m_running = false;

@@ -101,6 +101,30 @@ TEST(ChannelScan, SamplesOfAnotherChannelAreLeftOutAndDoNotEndTheDwell)
     EXPECT_EQ(first.stats.baseline, 20);
 }
 
+// A board that keeps streaming channel 1 after the switch to 3: said once the limit has passed,
+// and forgotten when the channel's samples come after all.
+TEST(ChannelScan, ABoardThatKeepsStreamingTheOldChannelIsToldApart)
+{
+    ScanBench bench(Settings(200, 0, 0));
+    bench.scan.Start(1);
+    bench.Stream(210, 10);
+    ASSERT_EQ(bench.scan.ScannedChannel(), 3);
+    // The switch came with the last sample of the stream, one period ago.
+    const uint64_t switched = bench.nowMs - 10;
+    for (; bench.nowMs < switched + ChannelScan::kSwitchLimitMs; bench.nowMs += 10) {
+        bench.Send(1, 20, false);
+        ASSERT_FALSE(bench.scan.SwitchIgnored()) << bench.nowMs - switched;
+    }
+    bench.Send(1, 20, false);
+    EXPECT_TRUE(bench.scan.SwitchIgnored());
+    bench.Send(3, 20, false);
+    EXPECT_FALSE(bench.scan.SwitchIgnored());
+    // Once the channel has given samples, late ones of the old channel say nothing of the switch.
+    bench.nowMs += ChannelScan::kSwitchLimitMs;
+    bench.Send(1, 20, false);
+    EXPECT_FALSE(bench.scan.SwitchIgnored());
+}
+
 TEST(ChannelScan, StopReturnsToTheChartedChannelOnlyAfterAStart)
 {
     ScanBench bench(Settings(200, 0, 1));
