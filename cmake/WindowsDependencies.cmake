@@ -15,8 +15,9 @@ set(TOUCHTUNER_HIDAPI touchtuner-hidapi)
 set(TOUCHTUNER_PTY_LIBRARY "")
 
 if(TOUCHTUNER_BUILD_GUI)
-  # A static wxWidgets needs the libraries under xrc named as well.
-  set(TOUCHTUNER_WX_COMPONENTS xrc html xml core base)
+  # A static wxWidgets needs the libraries under xrc named as well (scripts/windows-deps.sh builds
+  # these and no others).
+  set(TOUCHTUNER_WX_COMPONENTS xrc xml core base)
   # wx-config of the cross prefix, never the host's.
   find_program(wxWidgets_CONFIG_EXECUTABLE wx-config PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES bin
                NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)

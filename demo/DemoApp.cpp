@@ -3,7 +3,6 @@
 // without hardware, and a small tool window beside it that presses the boards' keys and pulls and
 // plugs back both boards.
 // Windows has no such terminal: there the port choice holds the machine's COM ports only.
-#include "CloseOnTerminate.h"
 #include "DemoPanel.h"
 #include "GeometryReport.h"
 #include "MainFrame.h"
@@ -56,10 +55,8 @@ public:
         panel->PlaceBeside(*frame);
         panel->Show();
 
-        if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT")) {
+        if (const char* reportPath = std::getenv("TOUCHTUNER_SOAK_REPORT"))
             m_soakProbe = std::make_unique<SoakProbe>(reportPath, frame, frame->Samples());
-            CloseWindowOnTerminateRequest(*this);
-        }
         if (const char* geometryPath = std::getenv("TOUCHTUNER_GEOMETRY_REPORT"))
             m_geometryReport = std::make_unique<GeometryReport>(geometryPath, *frame, *panel);
         return true;
@@ -87,4 +84,9 @@ private:
 
 } // namespace
 
+#ifdef __WXMSW__
 wxIMPLEMENT_APP(DemoApp);
+#else
+#include "WindowMain.h"
+TOUCHTUNER_WINDOW_MAIN(DemoApp)
+#endif

@@ -3,7 +3,8 @@
 // file: times the chart ticks and the chart's repaints on the GUI thread, the delay from a sample's
 // arrival off the link to the end of the repaint that first draws it, and the delay from a click's
 // button release (its X server time) to the button handler, and writes the figures to that file
-// when the demo ends. SIGTERM closes the window so that the report gets written.
+// when the demo ends. SIGTERM closes the window, as it does any window of the tool, so that the
+// report gets written.
 #include "debug/SampleFeed.h"
 
 #include <wx/event.h>

@@ -17,7 +17,7 @@ eval "$deps"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_FIND_ROOT_PATH="$WINDOWS_LIBS_PREFIX;$WINDOWS_WX_PREFIX;$WINDOWS_CHART_PREFIX;$WINDOWS_HEADERS_PREFIX"
+  -DCMAKE_FIND_ROOT_PATH="$WINDOWS_LIBS_PREFIX;$WINDOWS_HIDAPI_PREFIX;$WINDOWS_GOOGLETEST_PREFIX;$WINDOWS_WX_PREFIX;$WINDOWS_CHART_PREFIX;$WINDOWS_HEADERS_PREFIX"
 cmake --build "$build" -j"$jobs"
 
 # The zip: the three programs (symbols stripped), the manual and a short README with CR LF ends.

@@ -85,6 +85,7 @@ bool HidSessionLink::Leave()
 
 void HidSessionLink::Close()
 {
+    m_streaming = false;
     StopPollThread();
     CloseHid();
     m_entered = false;
@@ -128,10 +129,22 @@ bool HidSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& taken
 
 bool HidSessionLink::Start()
 {
+    m_clock.Restart();
+    return Resume();
+}
+
+bool HidSessionLink::Resume()
+{
     // The poll reads with the handles of the last discovery: bind afresh for it.
     EnsureHidOpen();
-    m_clock.Restart();
+    m_streaming = true;
     return StartPollThread();
+}
+
+void HidSessionLink::Stop()
+{
+    m_streaming = false;
+    StopPollThread();
 }
 
 bool HidSessionLink::SelectChannel(int32_t channel)
@@ -141,7 +154,9 @@ bool HidSessionLink::SelectChannel(int32_t channel)
     if (!SetChannel(channel))
         return false;
     m_pacer->Pause(kChannelSwitchPause);
-    StartPollThread();
+    // Samples stamped after a session's end would mix into the next session and its recording.
+    if (m_streaming)
+        StartPollThread();
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     // The session face. Enter puts the controller into debug mode (discovery comes with the
     // command); the table is read through GetChannel and GetParameter twice and written with
     // SetParameter1 twice, the second write deciding; polling on (the time stamps start again) and
-    // off, and a channel switch with the poll stopped.
+    // off, and a channel switch with the poll stopped, polling again after it only while streaming.
     SessionTraits Traits() const override { return {FailedStep::BridgeLost, true}; }
     std::vector<DeviceIdentity> DevicesPresent() override;
     std::optional<DeviceIdentity> ChosenDevice() override;
@@ -72,7 +72,8 @@ public:
     bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
     bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
-    void Stop() override { StopPollThread(); }
+    bool Resume() override;
+    void Stop() override;
     bool SelectChannel(int32_t channel) override;
 
     // The bridge exchanges behind the controller.
@@ -100,4 +101,6 @@ private:
     std::thread m_pollThread;
     std::atomic<bool> m_pollStopRequested{false};
     std::atomic<bool> m_entered{false};
+    // From a Start or Resume to the Stop or Close: a channel switch outside it must not poll.
+    std::atomic<bool> m_streaming{false};
 };

@@ -2,7 +2,7 @@
 #include "MainFrame.h"
 
 #include "StatusColours.h"
-#include "record/HistoryChart.h"
+#include "ui/record/HistoryChart.h"
 
 #include <wx/button.h>
 

@@ -82,7 +82,7 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
     // the operator: the wait stays on the bar.
     m_statusHeld = true;
     ChooseDeviceByName(device->device);
-    StartSession();
+    StartSession(SessionStart::AfterLostLink);
     m_statusHeld = false;
     if (!m_sessionActive) {
         m_reconnect.TryFailed(now);

@@ -19,11 +19,11 @@ void MainFrame::OnStartDebug(wxCommandEvent&)
     if (m_sessionActive)
         StopSession();
     else
-        StartSession();
+        StartSession(SessionStart::Fresh);
     RememberSessionDevice();
 }
 
-void MainFrame::StartSession()
+void MainFrame::StartSession(SessionStart start)
 {
     HandChoicesToLinks();
     if (!EnterDebug())
@@ -41,9 +41,14 @@ void MainFrame::StartSession()
     } else {
         m_firstFrame.Start();
     }
-    // The controls first: a replay gives way and the history starts empty before the first sample.
-    ShowSessionControls(true);
-    ChosenLink().Start();
+    if (start == SessionStart::Fresh) {
+        // The controls first: a replay gives way and the history starts empty before the first sample.
+        ShowSessionControls(true);
+        ChosenLink().Start();
+    } else {
+        // The controls still show the session, which the wait kept.
+        ChosenLink().Resume();
+    }
     m_sessionActive = true;
     if (tableRead)
         SetChannelRowsEnabled(m_channelCount, true);
@@ -73,6 +78,7 @@ void MainFrame::EndSession()
         StopChartThread();
     m_sessionActive = false;
     ++m_sessionGeneration;
+    EndTuningGuideSession();
 }
 
 void MainFrame::OnLinkLost()

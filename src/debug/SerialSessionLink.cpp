@@ -91,7 +91,6 @@ void SerialSessionLink::StartReader()
     // Bytes carried from an earlier session belong to no frame of this one.
     m_recognizer.Reset();
     m_port.PurgeInput();
-    m_clock.Restart();
     m_port.StartReader();
 }
 
@@ -141,6 +140,12 @@ bool SerialSessionLink::ApplyTable(const BoardTable& table, const WriteTaken& ta
 }
 
 bool SerialSessionLink::Start()
+{
+    m_clock.Restart();
+    return Resume();
+}
+
+bool SerialSessionLink::Resume()
 {
     StartReader();
     return SendSerialStart();

@@ -69,12 +69,12 @@ public:
     bool WriteTable(const BoardTable& table, const WriteTaken& taken) override;
     bool ApplyTable(const BoardTable& table, const WriteTaken& taken) override;
     bool Start() override;
+    bool Resume() override;
     void Stop() override;
     bool SelectChannel(int32_t channel) override;
 
 private:
-    // Forgets what an earlier session left (a cut frame, unread bytes), restarts the time stamps
-    // and starts the reader.
+    // Forgets what an earlier session left (a cut frame, unread bytes) and starts the reader.
     void StartReader();
     // False when the port refused the bytes (it is gone or closed).
     bool Send(const SerialFrame& frame);

@@ -61,8 +61,12 @@ public:
     // A whole write for a board outside a session: entered, written, left.
     virtual bool ApplyTable(const BoardTable& table, const WriteTaken& taken) = 0;
 
-    // The board streams samples of its current channel onto the feed until Stop.
+    // The board streams samples of its current channel onto the feed until Stop; the time stamps
+    // count from this start.
     virtual bool Start() = 0;
+    // Start for a session that goes on after its link was lost and found again: the time stamps run
+    // on from the start before, so the time the link was away shows as a gap.
+    virtual bool Resume() = 0;
     virtual void Stop() = 0;
     // Switches the streamed channel (1-based); false when the board could not be told, and the
     // stream then stays stopped on the HID link.

@@ -5,6 +5,7 @@
 // device, FIFO or terminal is written straight into; a write there that has to wait for the reader
 // can be told to give up. A replaced file keeps its mode.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,15 @@ public:
     // file can be made beside the target.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_file != nullptr; }
-    // False on a failed write; the file can then only be abandoned.
+    // False on a failed write; the file can then only be cut back (Truncate), committed as it is
+    // or abandoned.
     bool Write(const char* data, size_t size);
+    // The bytes that reached the file since Open, the part of a failed write that got in included.
+    uint64_t Written() const { return m_written; }
+    // Cuts a file that is put in place by the commit back to its first size bytes, so that a write
+    // that failed half-way leaves only whole records; false for a device or FIFO, or when the cut
+    // failed.
+    bool Truncate(uint64_t size);
     // From any thread: a write into a FIFO or device that waits for its reader, now or later,
     // gives up (fails) instead of waiting. A file on disk is not affected.
     void StopWaiting();
@@ -33,4 +41,5 @@ public:
 private:
     struct OsFile;  // one per system
     std::unique_ptr<OsFile> m_file;
+    uint64_t m_written = 0;
 };

@@ -155,6 +155,7 @@ AtomicFileStream::~AtomicFileStream()
 bool AtomicFileStream::Open(const std::string& path)
 {
     Abandon();
+    m_written = 0;
     auto file = std::make_unique<OsFile>();
     struct stat existing {};
     if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
@@ -212,7 +213,19 @@ bool AtomicFileStream::Write(const char* data, size_t size)
         }
         data += written;
         size -= static_cast<size_t>(written);
+        m_written += static_cast<uint64_t>(written);
     }
+    return true;
+}
+
+bool AtomicFileStream::Truncate(uint64_t size)
+{
+    if (!m_file || m_file->inPlace)
+        return false;
+    const auto length = static_cast<off_t>(size);
+    if (ftruncate(m_file->fd, length) != 0 || lseek(m_file->fd, length, SEEK_SET) != length)
+        return false;
+    m_written = size;
     return true;
 }
 

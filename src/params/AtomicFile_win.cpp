@@ -50,6 +50,7 @@ AtomicFileStream::~AtomicFileStream()
 bool AtomicFileStream::Open(const std::string& path)
 {
     Abandon();
+    m_written = 0;
     auto file = std::make_unique<OsFile>();
     // The path is UTF-8; the wide calls keep Chinese names whatever the system's code page.
     file->target = WideFromUtf8(path);
@@ -71,7 +72,20 @@ bool AtomicFileStream::Write(const char* data, size_t size)
         if (!WriteFile(m_file->handle, data + done, portion, &written, nullptr) || written == 0)
             return false;
         done += written;
+        m_written += written;
     }
+    return true;
+}
+
+bool AtomicFileStream::Truncate(uint64_t size)
+{
+    if (!m_file)
+        return false;
+    LARGE_INTEGER length;
+    length.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(m_file->handle, length, nullptr, FILE_BEGIN) || !SetEndOfFile(m_file->handle))
+        return false;
+    m_written = size;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The ten channel rows: mapping choice, threshold box with its live range check and clamp on Enter,
 // and the chart's threshold line that follows each edit.
 #include "MainFrame.h"
-#include "record/HistoryChart.h"
+#include "ui/record/HistoryChart.h"
 
 #include "ChartLibrary.h"
 #include "StatusColours.h"

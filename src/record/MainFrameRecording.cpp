@@ -5,13 +5,13 @@
 #include "ChartLibrary.h"
 #include "StatusColours.h"
 #include "UiText.h"
-#include "record/ChartPicture.h"
-#include "record/HistoryChart.h"
-#include "record/RecordingControl.h"
-#include "record/RecordingErrorText.h"
+#include "ui/record/ChartPicture.h"
+#include "ui/record/HistoryChart.h"
+#include "ui/record/RecordingControl.h"
+#include "ui/record/RecordingErrorText.h"
 #include "record/RecordingLoadTask.h"
 #include "record/RecordingReader.h"
-#include "record/ReplayControl.h"
+#include "ui/record/ReplayControl.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -37,9 +37,12 @@ void MainFrame::SetupHistory()
                               m_buttonPause, m_staticTextCursor, m_panelTimeline};
     m_historyChart = std::make_unique<HistoryChart>(parts, [this] { return ShownChannels(); });
     m_sampleFeed.Subscribe(m_historyChart->Session());
+    const auto standingError = [this] {
+        return m_statusBar->GetBackgroundColour() == kErrorColour ? m_statusBar->GetStatusText(0) : wxString();
+    };
     m_recordingControl = std::make_unique<RecordingControl>(
         *this, *m_buttonRecord, m_sampleFeed, [this](const wxString& text, bool error) { ReportStatus(text, error); },
-        [this] { return m_statusBar->GetBackgroundColour() == kErrorColour; });
+        standingError);
     ReplayControl::Hooks hooks;
     hooks.deliver = [this](const SampleRecord& record) {
         m_currentChannel = record.channel;
@@ -71,7 +74,7 @@ void MainFrame::AppendFileMenu()
 
 void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)
 {
-    if (m_sessionActive) {
+    if (SessionHoldsFeed()) {
         ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
         return;
     }
@@ -81,22 +84,33 @@ void MainFrame::OnOpenRecordingMenu(wxCommandEvent&)
         OpenRecording(dialog.GetPath());
 }
 
+bool MainFrame::SessionHoldsFeed() const
+{
+    // A session waiting for its lost link goes on into its recording and history once it is back:
+    // a replay in between would run into both.
+    return m_sessionActive || m_reconnect.Waiting();
+}
+
 bool MainFrame::OpenRecording(const wxString& path)
 {
-    if (m_sessionActive) {
+    return OpenRecordingFile(path.utf8_string(), path);
+}
+
+bool MainFrame::OpenRecordingFile(const std::string& fileName, const wxString& shownName)
+{
+    if (SessionHoldsFeed()) {
         ReportStatus(Tr("调试进行中，结束调试后才能打开录制"), true);
         return false;
     }
     // The reader works on its own thread; the window stays responsive and shows the progress of a
     // big file, which can be cancelled.
-    const std::string fileName = path.utf8_string();
     RecordingLoadTask task(
         [fileName](const RecordingReader::Progress& progress) { return RecordingReader(progress).Read(fileName); });
     std::unique_ptr<wxProgressDialog> progress;
     const wxLongLong started = wxGetLocalTimeMillis();
     while (!task.Finished()) {
         if (!progress && wxGetLocalTimeMillis() - started > kProgressDelayMs)
-            progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), path, kProgressRange, this,
+            progress = std::make_unique<wxProgressDialog>(Tr("打开录制"), shownName, kProgressRange, this,
                                                           wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
         if (progress && !progress->Update(static_cast<int>(kProgressRange * task.Share())))
             task.Cancel();
@@ -105,7 +119,7 @@ bool MainFrame::OpenRecording(const wxString& path)
     progress.reset();
     RecordingLoad load = task.Take();
     if (load.error != RecordingError::None) {
-        ReportStatus(RecordingErrorText(path, load), true);
+        ReportStatus(RecordingErrorText(shownName, load), true);
         return false;
     }
     const auto samples = static_cast<unsigned long long>(load.records->EndIndex() - load.records->FirstIndex());
@@ -114,7 +128,7 @@ bool MainFrame::OpenRecording(const wxString& path)
     m_replayControl->Recording()->Read(0, 1, first);
     m_currentChannel = first.front().channel;
     m_historyChart->ShowRecording(*m_replayControl->Recording());
-    ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), path, samples), false);
+    ReportStatus(wxString::Format(Tr("已打开录制：%s，%llu 个样本"), shownName, samples), false);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "record/SampleCsv.h"
 
+#include <algorithm>
+
 SampleRecorder::SampleRecorder(std::function<void()> trouble, RecorderLimits limits)
     : m_trouble(std::move(trouble)), m_limits(limits)
 {
@@ -20,7 +22,10 @@ bool SampleRecorder::Open(const std::string& path)
     std::lock_guard<std::mutex> hold(m_lock);
     m_rows = 0;
     m_problem = Trouble::None;
+    m_keptAfterFailure = false;
     m_finishing = false;
+    m_wholeBytes = 0;
+    m_wholeLines = 0;
     if (!opened)
         return false;
     m_file = std::move(file);
@@ -95,21 +100,38 @@ void SampleRecorder::WriteQueued()
             m_pieces.pop_front();
             m_queuedBytes -= piece.size();
         }
-        if (!m_file->Write(piece.data(), piece.size())) {
-            bool tell = false;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                // What a failed file still had queued can never be written.
-                m_pieces.clear();
-                m_queuedBytes = 0;
-                tell = m_problem == Trouble::None && !m_finishing;
-                m_problem = Trouble::WriteFailed;
-            }
-            if (tell && m_trouble)
-                m_trouble();
-            return;
+        if (m_file->Write(piece.data(), piece.size())) {
+            m_wholeBytes += piece.size();
+            m_wholeLines += static_cast<uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+            continue;
         }
+        const bool kept = KeepWholeRows(piece);
+        bool tell = false;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            // What a failed file still had queued can never be written.
+            m_pieces.clear();
+            m_queuedBytes = 0;
+            tell = m_problem == Trouble::None && !m_finishing;
+            m_problem = Trouble::WriteFailed;
+            m_keptAfterFailure = kept;
+            m_rows = kept ? m_wholeLines - 1 : 0;
+        }
+        if (tell && m_trouble)
+            m_trouble();
+        return;
     }
+}
+
+bool SampleRecorder::KeepWholeRows(const std::string& piece)
+{
+    // The piece is whole rows: its part that got in ends at the last line end within that part.
+    const uint64_t got = std::min<uint64_t>(m_file->Written() - m_wholeBytes, piece.size());
+    const size_t lineEnd = got == 0 ? std::string::npos : piece.rfind('\n', static_cast<size_t>(got - 1));
+    const size_t keep = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    m_wholeBytes += keep;
+    m_wholeLines += static_cast<uint64_t>(std::count(piece.begin(), piece.begin() + keep, '\n'));
+    return m_wholeLines > 0 && m_file->Truncate(m_wholeBytes);
 }
 
 void SampleRecorder::StopWriter()
@@ -143,7 +165,7 @@ bool SampleRecorder::Commit()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         file.swap(m_file);
-        if (m_problem == Trouble::WriteFailed)
+        if (m_problem == Trouble::WriteFailed && !m_keptAfterFailure)
             return false;
     }
     // The file is synced and renamed outside the lock, so the sample feed never waits for the disk.

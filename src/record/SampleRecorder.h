@@ -30,7 +30,7 @@ class SampleRecorder : public SampleConsumer {
 public:
     enum class Trouble {
         None,
-        WriteFailed,  // the file refused a write: Commit fails
+        WriteFailed,  // the file refused a write (a full disk): the rows before it are kept
         FellBehind,   // the writer could not keep up: later rows were refused, the earlier are kept
     };
 
@@ -50,12 +50,15 @@ public:
     // recording has run into trouble. Never waits for the file.
     bool Write(const SampleRecord& record);
     void OnSample(const SampleRecord& record) override { Write(record); }
-    // The rows taken into the open recording, or into the last one after it ended.
+    // The rows taken into the open recording, or into the last one after it ended; after a failed
+    // write, the rows the file keeps.
     uint64_t Rows() const { return m_rows.load(); }
     Trouble Problem() const;
     // Ends the recording: waits until the queued rows are on disk and puts the file in place;
-    // false when the file could not be written whole (the target is then left as it was). A FIFO
-    // or device gets what its reader takes at once; the rest is not waited for.
+    // false when that failed (the target is then left as it was). After a failed write the file
+    // is put in place up to its last whole row, the rows after it lost (Problem tells). A FIFO or
+    // device gets what its reader takes at once; the rest is not waited for, and a failed write
+    // there fails the commit.
     bool Commit();
     // Ends the recording without a file.
     void Discard();
@@ -65,6 +68,9 @@ private:
     static constexpr size_t kPieceBytes = size_t(64) << 10;
 
     void WriteQueued();
+    // After piece failed to reach the file whole: cuts the file back to its last whole row; false
+    // when the file cannot be cut or holds no whole line.
+    bool KeepWholeRows(const std::string& piece);
     // Tells the writer to finish what is queued and waits for it. Expects m_lock not held.
     void StopWriter();
     // Expects m_lock held; true when the trouble is new (and so to be told).
@@ -83,6 +89,10 @@ private:
     uint64_t m_bytes = 0;
     bool m_finishing = false;
     Trouble m_problem = Trouble::None;
+    bool m_keptAfterFailure = false;  // a failed file was cut back to whole rows
+    // The writer's own count of what is on disk whole: bytes, and lines with the header's.
+    uint64_t m_wholeBytes = 0;
+    uint64_t m_wholeLines = 0;
     std::atomic<uint64_t> m_rows{0};
     std::thread m_writer;
 };

@@ -16,12 +16,16 @@ bool EntryExists(const fs::path& path)
 
 fs::path FindManual(const fs::path& programFolder)
 {
-    for (const fs::path& folder : {programFolder, programFolder / TOUCHTUNER_DOC_FROM_BINDIR}) {
-        const fs::path manual = folder / kManualName;
+    for (const fs::path& manual : {programFolder / kManualName, InstalledManual(programFolder)}) {
         if (EntryExists(manual))
             return manual.lexically_normal();
     }
     return {};
+}
+
+fs::path InstalledManual(const fs::path& programFolder)
+{
+    return (programFolder / TOUCHTUNER_DOC_FROM_BINDIR / kManualName).lexically_normal();
 }
 
 std::vector<fs::path> CatalogFolders(const fs::path& programFolder)

@@ -1,6 +1,7 @@
 // Tuning by measurement in the window: the live readout under the chart and the guided tuning.
 #include "MainFrame.h"
 
+#include "ChartLibrary.h"
 #include "StatusColours.h"
 #include "UiText.h"
 #include "ui/tuning/TuningGuideDialog.h"
@@ -30,9 +31,19 @@ void MainFrame::OnTuningGuide(wxCommandEvent&)
 {
     if (!m_sessionActive)
         return;
+    // One guide at a time: this session's is brought forward; one left from an ended session
+    // makes way (its results stay with the window).
+    if (TuningGuideDialog* open = OpenTuningGuide()) {
+        if (!open->SessionOver()) {
+            open->Raise();
+            return;
+        }
+        open->Destroy();
+    }
     TuningGuideHost host;
     host.channelCount = std::clamp<int>(m_channelCount, 0, kChannelRows);
     host.link = ChosenLink().Description();
+    host.results = &m_tuningResults;
     host.selectChannel = [this](int channel) {
         // The operator's own way of switching: the selector, then its handler.
         m_comboBoxDebugChan->SetSelection(channel - 1);
@@ -40,16 +51,37 @@ void MainFrame::OnTuningGuide(wxCommandEvent&)
         OnDebugChannelSelected(pick);
     };
     host.channelRow = [this](int channel) {
-        return ReportChannelRow{m_channelMap[channel - 1], m_threshold[channel - 1]};
+        const int threshold = m_threshold[channel - 1];
+        return ReportChannelRow{m_channelMap[channel - 1], threshold, threshold};
     };
     host.adoptThreshold = [this](int channel, int threshold) {
         // As if typed: the live edit stores it, colours the box and moves the line.
         m_levelTexts[channel - 1]->SetValue(wxString::Format("%d", threshold));
     };
     host.report = [this](const wxString& text, bool error) { ReportStatus(text, error); };
+    host.chartScreenRect = [this] { return m_mathPlot->GetScreenRect(); };
     auto* guide = new TuningGuideDialog(this, m_sampleFeed, std::move(host));
     guide->Show();
     guide->Begin();
+}
+
+TuningGuideDialog* MainFrame::OpenTuningGuide()
+{
+    // A destroyed guide waits for idle time to go: it no longer counts.
+    for (wxWindow* child : GetChildren()) {
+        auto* guide = dynamic_cast<TuningGuideDialog*>(child);
+        if (guide != nullptr && !guide->IsBeingDeleted())
+            return guide;
+    }
+    return nullptr;
+}
+
+void MainFrame::EndTuningGuideSession()
+{
+    // Told by every end of a session, a loss waited out by a reconnect too (the session observers
+    // hear of none then): a guide stepping on would chart channels of no session.
+    if (TuningGuideDialog* guide = OpenTuningGuide())
+        guide->EndWithSession();
 }
 
 void MainFrame::CloseTuningGuide()

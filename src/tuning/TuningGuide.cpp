@@ -3,6 +3,8 @@
 #include "debug/SampleWindow.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <utility>
 
 TuningGuide::TuningGuide(int channelCount, std::function<void(int)> selectChannel, SignalSettings settings,
@@ -16,12 +18,23 @@ TuningGuide::TuningGuide(int channelCount, std::function<void(int)> selectChanne
 
 void TuningGuide::Start(Clock::time_point now)
 {
+    std::vector<int> every(static_cast<size_t>(m_channelCount));
+    std::iota(every.begin(), every.end(), 1);
+    Start(now, every);
+}
+
+void TuningGuide::Start(Clock::time_point now, const std::vector<int>& channels)
+{
     m_outcomes.clear();
-    if (m_channelCount == 0) {
+    m_plan.clear();
+    std::copy_if(channels.begin(), channels.end(), std::back_inserter(m_plan),
+                 [this](int channel) { return channel >= 1 && channel <= m_channelCount; });
+    m_planIndex = 0;
+    if (m_plan.empty()) {
         m_step = GuideStep::Finished;
         return;
     }
-    BeginChannel(1, now);
+    BeginChannel(m_plan.front(), now);
 }
 
 void TuningGuide::BeginChannel(int channel, Clock::time_point now)
@@ -30,6 +43,8 @@ void TuningGuide::BeginChannel(int channel, Clock::time_point now)
     m_samples.clear();
     m_crosstalk.clear();
     m_liveValue.reset();
+    m_settledMask.reset();
+    m_idleRestarts = 0;
     if (m_selectChannel)
         m_selectChannel(channel);
     EnterStep(GuideStep::Idle, now);
@@ -100,8 +115,40 @@ void TuningGuide::EndIdle(Clock::time_point now)
         FinishChannel(OutcomeKind::NoSignal, now);
         return;
     }
-    m_riseLevel = *idle.idleMax + std::max(*idle.noisePp, kMinClearRise);
+    // The measure leaves a touch out of the idle figures; a rise above them that would count as a
+    // press means the keys were not idle.
+    const int riseLevel = *idle.idleMax + std::max(*idle.noisePp, kMinClearRise);
+    int run = 0;
+    for (const TouchSample& sample : m_samples) {
+        run = !IsSampleSpike(sample.value) && sample.value >= riseLevel ? run + 1 : 0;
+        if (run >= kRunForEdge) {
+            RestartIdle(now);
+            return;
+        }
+    }
+    m_riseLevel = riseLevel;
     EnterStep(GuideStep::WaitPress, now);
+}
+
+bool TuningGuide::TouchBitsMoved(uint16_t touchMask)
+{
+    const unsigned channels = (1u << std::min(m_channelCount, 16)) - 1;
+    const uint16_t touched = uint16_t(touchMask & channels);
+    if (!m_settledMask) {
+        m_settledMask = touched;
+        return false;
+    }
+    const bool cleared = (*m_settledMask & ~touched) != 0;
+    // A bit that cleared leaves the settled ones: set again, it is a touch.
+    *m_settledMask &= touched;
+    return cleared || (touched & ~*m_settledMask) != 0;
+}
+
+void TuningGuide::RestartIdle(Clock::time_point now)
+{
+    m_samples.clear();
+    ++m_idleRestarts;
+    EnterStep(GuideStep::Idle, now);
 }
 
 void TuningGuide::OnSample(const SampleRecord& record, Clock::time_point now)
@@ -115,7 +162,10 @@ void TuningGuide::OnSample(const SampleRecord& record, Clock::time_point now)
     const bool spike = IsSampleSpike(value);
     switch (m_step) {
     case GuideStep::Idle:
-        m_samples.push_back({value, false});
+        if (TouchBitsMoved(record.touchMask))
+            RestartIdle(now);
+        else
+            m_samples.push_back({value, false});
         break;
     case GuideStep::WaitPress:
         m_edgeRun = !spike && value >= m_riseLevel ? m_edgeRun + 1 : 0;
@@ -169,8 +219,8 @@ void TuningGuide::FinishChannel(OutcomeKind kind, Clock::time_point now)
         outcome.stats = MeasureSignal(m_samples, m_settings);
     outcome.crosstalk = m_crosstalk;
     m_outcomes.push_back(std::move(outcome));
-    if (m_channel < m_channelCount)
-        BeginChannel(m_channel + 1, now);
+    if (++m_planIndex < m_plan.size())
+        BeginChannel(m_plan[m_planIndex], now);
     else
         m_step = GuideStep::Finished;
 }

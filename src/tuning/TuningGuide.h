@@ -3,8 +3,9 @@
 // wait for the operator's finger, record the press, wait for the release. The operator's steps
 // decide what is idle and what is touched, not the board's touch mask, which depends on the very
 // thresholds being tuned. While a key is held the mask is still watched: another channel that
-// fires then is crosstalk (or a threshold set too low there). Time is given by the caller, so the
-// guide runs as fast as a test drives it.
+// fires then is crosstalk (or a threshold set too low there). A touch while the keys should be
+// idle starts the idle recording again. Time is given by the caller, so the guide runs as fast as a
+// test drives it.
 #include "debug/SampleRecord.h"
 #include "tuning/SignalStats.h"
 
@@ -14,7 +15,7 @@
 #include <vector>
 
 enum class GuideStep {
-    Idle,        // "release all keys": the idle signal is recorded
+    Idle,        // "release all keys": the idle signal is recorded; a touch starts it again
     WaitPress,   // "hold key K": waiting for a clear rise above the idle band
     RecordPress, // the press is recorded
     Release,     // waiting for the signal to fall back
@@ -55,7 +56,9 @@ public:
     TuningGuide(int channelCount, std::function<void(int channel)> selectChannel, SignalSettings settings = {},
                 GuideTimings timings = {});
 
+    // Every channel of the board, or only the given ones (1-based, in that order).
     void Start(Clock::time_point now);
+    void Start(Clock::time_point now, const std::vector<int>& channels);
     // A record of any channel; only the charted channel's records count.
     void OnSample(const SampleRecord& record, Clock::time_point now);
     // Ends recordings and waits whose time is up.
@@ -73,6 +76,9 @@ public:
     std::optional<int16_t> LiveValue() const { return m_liveValue; }
     // Crosstalk seen so far with the current key.
     const std::vector<int>& Crosstalk() const { return m_crosstalk; }
+    // How often a touch has started the current channel's idle recording again.
+    int IdleRestarts() const { return m_idleRestarts; }
+    // This run's channels, in the order they were done.
     const std::vector<ChannelOutcome>& Outcomes() const { return m_outcomes; }
     const SignalSettings& Settings() const { return m_settings; }
 
@@ -80,6 +86,11 @@ private:
     void BeginChannel(int channel, Clock::time_point now);
     void EnterStep(GuideStep step, Clock::time_point now);
     void EndIdle(Clock::time_point now);
+    // A key touched while all should be idle: a touch bit set that was clear when the channel began
+    // (or has cleared since), or a bit set then that clears (a finger that was there leaves). A bit
+    // set all along (a threshold below the idle level) is no touch.
+    bool TouchBitsMoved(uint16_t touchMask);
+    void RestartIdle(Clock::time_point now);
     void FinishChannel(OutcomeKind kind, Clock::time_point now);
     void WatchCrosstalk(uint16_t touchMask);
     std::chrono::milliseconds StepTime() const;
@@ -90,11 +101,15 @@ private:
     const GuideTimings m_timings;
 
     GuideStep m_step = GuideStep::Idle;
+    std::vector<int> m_plan; // the channels of this run
+    size_t m_planIndex = 0;
     int m_channel = 0;
     Clock::time_point m_stepStart{};
     std::vector<TouchSample> m_samples; // this channel's idle, then pressed samples
     int m_riseLevel = 0;
     int m_edgeRun = 0;
+    std::optional<uint16_t> m_settledMask; // the touch bits set since the channel began
+    int m_idleRestarts = 0;
     std::optional<int16_t> m_liveValue;
     std::vector<int> m_crosstalk;
     std::vector<ChannelOutcome> m_outcomes;

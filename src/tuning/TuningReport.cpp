@@ -62,8 +62,8 @@ std::string BuildTuningReport(const ReportContext& context, const std::vector<Ch
     out << "# link: " << OneLine(context.link) << "; date: " << OneLine(context.date)
         << "; pass_snr: " << Number(context.settings.passSnr)
         << "; threshold_fraction: " << Number(context.settings.thresholdFraction) << "\n";
-    out << "channel,mapping,baseline,noise_pp,delta,snr,result,current_threshold,suggested_threshold,"
-           "suggestion_crowded,crosstalk\n";
+    out << "channel,mapping,baseline,noise_pp,delta,snr,result,threshold_before,current_threshold,"
+           "suggested_threshold,suggestion_crowded,crosstalk\n";
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const ChannelOutcome& outcome = outcomes[i];
         const SignalStats& stats = outcome.stats;
@@ -73,8 +73,8 @@ std::string BuildTuningReport(const ReportContext& context, const std::vector<Ch
             crowded = *stats.suggestionCrowded ? "yes" : "no";
         out << outcome.channel << ",TK" << row.mapping << ',' << MeasureText(stats.baseline) << ','
             << MeasureText(stats.noisePp) << ',' << MeasureText(stats.delta) << ',' << RatioText(stats.snr) << ','
-            << OutcomeWord(outcome) << ',' << row.threshold << ',' << MeasureText(stats.suggestedThreshold) << ','
-            << crowded << ',' << CrosstalkList(outcome.crosstalk) << "\n";
+            << OutcomeWord(outcome) << ',' << row.thresholdBefore << ',' << row.threshold << ','
+            << MeasureText(stats.suggestedThreshold) << ',' << crowded << ',' << CrosstalkList(outcome.crosstalk) << "\n";
     }
     return out.str();
 }

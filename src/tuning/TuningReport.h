@@ -10,6 +10,8 @@
 struct ReportChannelRow {
     int mapping = 0;   // the TK channel
     int threshold = 0; // the current threshold
+    // The threshold before a suggestion was adopted into the row (the current one when none was).
+    int thresholdBefore = 0;
 };
 
 struct ReportContext {

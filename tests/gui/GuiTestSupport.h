@@ -2,11 +2,11 @@
 // Helpers shared by the GUI tests: pumping the event loop while waiting for a condition, and a look
 // at the window's private state.
 #include "MainFrame.h"
-#include "record/HistoryChart.h"
-#include "record/RecordingControl.h"
-#include "record/ReplayControl.h"
-#include "record/TouchTimelinePanel.h"
 #include "ui/keys/KeyPanel.h"
+#include "ui/record/HistoryChart.h"
+#include "ui/record/RecordingControl.h"
+#include "ui/record/ReplayControl.h"
+#include "ui/record/TouchTimelinePanel.h"
 
 #include <gtest/gtest.h>
 

@@ -252,10 +252,67 @@ TEST_P(RecordingTest, RecordingHoldsEverySampleOfTheSessionFromItsStartInOrder)
     EXPECT_GE(values.size(), 10u);
 }
 
+// A link lost while recording, with nothing waiting for it: the loss is what the bar keeps, on the
+// error colour, and the saved recording is said after it.
+TEST_P(RecordingTest, ALostLinkStaysOnTheBarAndTheSavedRecordingIsSaidAfterIt)
+{
+    probe->SetAutoReconnect(false);
+    ScratchFolder folder;
+    const std::string path = folder.Path("lost.csv");
+    PressStart();
+    ASSERT_TRUE(probe->recording().Start(wxString::FromUTF8(path)));
+    ASSERT_TRUE(WaitFor([&] { return probe->recording().Rows() >= 50; }));
+
+    board->Faults().Set(SimFault::Unplugged, true);
+
+    ASSERT_TRUE(WaitFor([&] { return !probe->recording().Recording(); }));
+    const char* loss = GetParam().link == BoardLink::Hid ? ">> USB 连接已断开，调试已结束！" : ">> 串口连接已断开，调试已结束！";
+    const uint64_t rows = probe->recording().Rows();
+    EXPECT_EQ(StatusText(), U8(loss) + wxS(" ") +
+                                wxString::Format(U8("录制已保存：%s，%llu 个样本"), wxString::FromUTF8(path),
+                                                 static_cast<unsigned long long>(rows)));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None);
+    EXPECT_EQ(load.records->EndIndex(), rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, RecordingTest,
                          ::testing::Values(RecordingCase{"Hid", BoardLink::Hid, 0},
                                            RecordingCase{"Serial", BoardLink::Serial, 40}),
                          [](const ::testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
+
+// The disk fills up while recording (a file size limit stands in for it): the recording stops at
+// once, says so on the error colour, and its file keeps every row up to the last whole one.
+TEST_F(HistoryTest, AFullDiskStopsTheRecordingAtOnceAndKeepsItsWholeRows)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("full.csv");
+    ASSERT_TRUE(probe->recording().Start(wxString::FromUTF8(path)));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    // Inside the second of the recorder's pieces of text, which goes to disk without a stop.
+    const struct rlimit small {100001, before.rlim_max};
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (uint64_t n = 0; n < 10000; ++n)
+        probe->sampleFeed().Publish(SampleRecord{n * 5, 1, static_cast<int16_t>(n % 300), 0});
+    const bool stopped = WaitFor([&] { return !probe->recording().Recording(); });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(stopped) << "the recording ends without waiting for the stop button";
+    EXPECT_EQ(probe->recordButton()->GetLabel(), U8("录制"));
+    const uint64_t rows = probe->recording().Rows();
+    EXPECT_GT(rows, 1000u);
+    EXPECT_LT(rows, 10000u);
+    EXPECT_EQ(StatusText(), wxString::Format(U8("录制文件写入失败，录制已停止：%s，已保存 %llu 个样本"),
+                                             wxString::FromUTF8(path), static_cast<unsigned long long>(rows)));
+    EXPECT_EQ(StatusColour(), kTestErrorBar);
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None);
+    EXPECT_EQ(load.records->EndIndex(), rows);
+}
 
 // A file as touchtuner-cli stream writes it, opened as a paused history and replayed through the
 // chart's path: the feed gets every record in order, the indicators follow the recorded mask.

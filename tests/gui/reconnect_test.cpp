@@ -3,7 +3,9 @@
 // against the table the board sends again, the stop during the wait, and the menu item that turns
 // it all off.
 #include "BoardTestSupport.h"
+#include "ScratchFolder.h"
 
+#include "record/RecordingReader.h"
 #include "sim/SimPortPlug.h"
 
 #include <wx/filename.h>
@@ -27,6 +29,40 @@ wxString KeptText(const char* channels)
 void TypeThreshold(MainFrameProbe& probe, int row, const char* text)
 {
     probe.rowBox(row)->SetValue(text);
+}
+
+// A session recorded, with its history paused, while its link is lost and found again: the
+// recording and the pause go on over the wait, the recording's time runs on so that the wait shows
+// as a gap, and the window opens the file.
+void RecordAcrossALostLink(MainFrameProbe& probe, const std::function<void()>& pull,
+                           const std::function<void()>& plugBack, const std::function<bool()>& sessionActive)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("across.csv");
+    ASSERT_TRUE(probe.recording().Start(wxString::FromUTF8(path)));
+    ASSERT_TRUE(WaitFor([&] { return probe.recording().Rows() >= 50; }));
+    probe.Click(probe.pauseButton());
+    ASSERT_TRUE(probe.historyChart().Paused());
+
+    pull();
+    ASSERT_TRUE(WaitFor([&] { return probe.reconnectWaiting(); }));
+    const uint64_t rowsBeforeLoss = probe.recording().Rows();
+    const uint64_t historyBeforeLoss = probe.historyChart().Session().EndIndex();
+    EXPECT_TRUE(probe.recording().Recording()) << "the wait keeps the recording";
+    plugBack();
+    ASSERT_TRUE(WaitFor(sessionActive));
+    ASSERT_TRUE(WaitFor([&] { return probe.recording().Rows() >= rowsBeforeLoss + 50; }));
+
+    EXPECT_TRUE(probe.historyChart().Paused()) << "the reconnect keeps the paused view";
+    EXPECT_GE(probe.historyChart().Session().EndIndex(), historyBeforeLoss + 50) << "nor empties the history";
+    probe.Click(probe.startButton());
+    ASSERT_FALSE(probe.recording().Recording());
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None) << "line " << load.line;
+    std::vector<SampleRecord> rows;
+    load.records->Read(rowsBeforeLoss - 1, 2, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GT(rows[1].timeMs, rows[0].timeMs) << "the first sample after the wait comes after the last before it";
 }
 
 // The board on a pseudo-terminal reached through a link, the only port the window lists.
@@ -101,6 +137,15 @@ TEST_F(SerialReconnectTest, TheSessionWaitsForTheBoardAndResumesOnTheNewTerminal
     PressStart();
     EXPECT_FALSE(probe->serialSessionActive());
     EXPECT_EQ(StatusText(), U8(kStopped));
+}
+
+TEST_F(SerialReconnectTest, ARecordingRunsOnAcrossTheWait)
+{
+    SetBoardTable({{0, 50}, {1, 60}, {2, 70}});
+    StartStreaming();
+    RecordAcrossALostLink(
+        *probe, [&] { plug->Pull(); }, [&] { ASSERT_TRUE(plug->Plug()); },
+        [&] { return probe->serialSessionActive(); });
 }
 
 wxString DroppedText(int count, const char* channels)
@@ -260,6 +305,14 @@ TEST_F(HidReconnectTest, AnEditMadeBeforeOrDuringTheWaitOutlivesTheTableReadAgai
     EXPECT_EQ(probe->rowChoice(1)->GetSelection(), 7);
     EXPECT_EQ(board->Threshold(0), 50) << "nothing is applied by the reconnect";
     EXPECT_TRUE(WaitFor([&] { return StatusText() == KeptText("1, 2"); }));
+}
+
+TEST_F(HidReconnectTest, ARecordingRunsOnAcrossTheWait)
+{
+    StartPolling();
+    RecordAcrossALostLink(
+        *probe, [&] { board->Faults().Set(SimFault::Unplugged, true); },
+        [&] { board->Faults().Set(SimFault::Unplugged, false); }, [&] { return probe->hidSessionActive(); });
 }
 
 TEST_F(HidReconnectTest, ABoardBackWithFewerChannelsTakesItsRowsAndTheirEditsAreNamed)

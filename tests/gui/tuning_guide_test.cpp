@@ -1,15 +1,17 @@
 // The guided tuning run from the window's menu against the simulated board on either link, with
 // the board's keys pressed on cue as an operator would; the readout under the chart.
 #include "BoardTestSupport.h"
+#include "ScratchFolder.h"
 
 #include "sim/SimSignal.h"
 #include "ui/tuning/TuningGuideDialog.h"
 #include "ui/tuning/TuningResultPanel.h"
 
-#include <wx/filename.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -20,6 +22,9 @@ struct TuningGuideDialogProbe {
     TuningGuideDialog& d;
 
     wxButton* skip() { return d.m_skipButton; }
+    wxStaticText* touchNote() { return d.m_touchText; }
+    wxButton* remeasure() { return d.m_resultPanel->m_remeasureButton; }
+    bool showsResults() { return d.m_resultPanel->IsShown(); }
     wxButton* cancel() { return d.m_cancelButton; }
     wxStaticText* prompt() { return d.m_promptText; }
     wxButton* adopt() { return d.m_resultPanel->m_adoptButton; }
@@ -33,6 +38,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Columns of the result table.
+constexpr int kChannelColumn = 0;
+constexpr int kBaselineColumn = 2;
 constexpr int kResultColumn = 6;
 constexpr int kCrosstalkColumn = 9;
 
@@ -60,7 +67,32 @@ protected:
     {
         wxCommandEvent chosen(wxEVT_MENU, GuideItem()->GetId());
         this->frame->ProcessWindowEvent(chosen);
-        return dynamic_cast<TuningGuideDialog*>(wxWindow::FindWindowByName(TuningGuideDialog::kWindowName, this->frame));
+        const std::vector<TuningGuideDialog*> open = OpenGuides();
+        return open.empty() ? nullptr : open.back();
+    }
+
+    // The guide windows of the main window that are not on their way out, oldest first.
+    std::vector<TuningGuideDialog*> OpenGuides()
+    {
+        std::vector<TuningGuideDialog*> open;
+        for (wxWindow* child : this->frame->GetChildren()) {
+            if (auto* guide = dynamic_cast<TuningGuideDialog*>(child); guide != nullptr && !guide->IsBeingDeleted())
+                open.push_back(guide);
+        }
+        return open;
+    }
+
+    // The report's lines as the result table saves it; none when it was not saved.
+    static std::vector<std::string> SavedReport(TuningGuideDialogProbe& guide)
+    {
+        const ScratchFolder folder;
+        std::vector<std::string> lines;
+        if (!guide.results().SaveReport(wxString::FromUTF8(folder.Path("report"))))
+            return lines;
+        std::ifstream file(folder.Path("report.csv"));
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        return lines;
     }
 
     // Holds each channel's key while the guide asks for it and lets go when asked to release.
@@ -136,22 +168,15 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
     EXPECT_EQ(this->probe->threshold()[2], 50);
 
     // The report: a comment line, the header, a row per channel with the adopted thresholds.
-    const wxString folder = wxFileName::CreateTempFileName("tuning-report");
-    wxRemoveFile(folder);
-    ASSERT_TRUE(wxFileName::Mkdir(folder));
-    ASSERT_TRUE(guide.results().SaveReport(folder + "/report"));
-    std::ifstream file((folder + "/report.csv").ToStdString());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = this->SavedReport(guide);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("# link: ", 0), 0u);
     EXPECT_EQ(lines[1].rfind("channel,mapping,", 0), 0u);
-    const std::string adopted = ",pass," + std::to_string(second) + "," + std::to_string(second) + ",";
+    // The threshold from before the adoption beside the adopted one.
+    const std::string adopted = ",pass,50," + std::to_string(second) + "," + std::to_string(second) + ",";
     EXPECT_NE(lines[3].find(adopted), std::string::npos) << lines[3];
     EXPECT_EQ(lines[3].substr(lines[3].size() - 2), ",1") << "crosstalk from key 2 on channel 1";
-    EXPECT_NE(lines[4].find(",fail,50,"), std::string::npos) << lines[4];
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    EXPECT_NE(lines[4].find(",fail,50,50,"), std::string::npos) << lines[4];
     // A place that takes no file: nothing claims it was saved.
     EXPECT_FALSE(guide.results().SaveReport("/proc/report.csv"));
     EXPECT_EQ(this->StatusText(), U8(">> 报告保存失败！"));
@@ -214,6 +239,157 @@ TYPED_TEST(TuningGuideTest, ReadoutUnderTheChartFollowsTheStreamAndKeepsTheLastP
     ASSERT_TRUE(WaitFor([&] { return ratio->GetLabel().EndsWith(U8(" (上次按下)")); }));
     EXPECT_FALSE(shown("信号 -"));
     EXPECT_EQ(ratio->GetForegroundColour(), kTestPassGreen);
+}
+
+TYPED_TEST(TuningGuideTest, ATouchWhileTheKeysShouldBeIdleRecordsTheIdleAgain)
+{
+    this->StartSession();
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    TuningGuideDialogProbe guide(*dialog);
+    ASSERT_EQ(dialog->Guide().Step(), GuideStep::Idle);
+    // Once the idle recording has begun, the operator touches key 1 while asked to let go of all.
+    ASSERT_TRUE(WaitFor([&] { return dialog->Guide().LiveValue().has_value(); }));
+    this->board->PressKey(0);
+    ASSERT_TRUE(WaitFor([&] { return !guide.touchNote()->GetLabel().empty(); }));
+    EXPECT_EQ(guide.touchNote()->GetLabel(), U8("检测到触摸，空闲信号重新记录：请松开所有按键"));
+    EXPECT_EQ(dialog->Guide().Step(), GuideStep::Idle);
+    EXPECT_EQ(dialog->Guide().Channel(), 1);
+    this->board->ReleaseKey(0);
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+
+    // The idle figures come from the idle that followed, the press was found.
+    const ChannelOutcome& first = dialog->Guide().Outcomes().at(0);
+    const SimChannelProfile& profile = SimSignal::Profile(0);
+    ASSERT_EQ(first.kind, OutcomeKind::Measured);
+    EXPECT_LE(*first.stats.noisePp, 2 * profile.noise);
+    EXPECT_NEAR(*first.stats.baseline, profile.baseline, profile.noise);
+    EXPECT_TRUE(*first.stats.pass);
+}
+
+TYPED_TEST(TuningGuideTest, OneChannelIsMeasuredAgainAndALaterRunKeepsWhatItSkips)
+{
+    this->StartSession();
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+    TuningGuideDialogProbe guide(*dialog);
+    wxListCtrl* table = guide.table();
+    const auto column = [&](int col) {
+        std::vector<wxString> texts;
+        for (long row = 0; row < table->GetItemCount(); ++row)
+            texts.push_back(table->GetItemText(row, col));
+        return texts;
+    };
+    const std::vector<wxString> firstBaselines = column(kBaselineColumn);
+    ASSERT_EQ(firstBaselines.size(), 3u);
+    this->probe->Click(guide.adopt());
+    const int adoptedFirst = this->probe->threshold()[0];
+    ASSERT_NE(adoptedFirst, 50);
+
+    // Channel 2 again, from its row.
+    EXPECT_FALSE(guide.remeasure()->IsEnabled()) << "no row chosen";
+    table->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(WaitFor([&] { return guide.remeasure()->IsEnabled(); }));
+    this->probe->Click(guide.remeasure());
+    EXPECT_FALSE(guide.showsResults());
+    EXPECT_FALSE(this->frame->IsEnabled()) << "the window waits while the key is measured";
+    EXPECT_EQ(dialog->Guide().Channel(), 2);
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+    ASSERT_EQ(dialog->Guide().Outcomes().size(), 1u);
+    EXPECT_EQ(dialog->Guide().Outcomes()[0].channel, 2);
+    EXPECT_TRUE(guide.showsResults());
+    EXPECT_EQ(column(kChannelColumn), (std::vector<wxString>{"1", "2", "3"}));
+    const std::vector<wxString> remeasured = column(kBaselineColumn);
+    EXPECT_EQ(remeasured[0], firstBaselines[0]);
+    EXPECT_EQ(remeasured[2], firstBaselines[2]);
+
+    // A second run that skips channels 1 and 2: their results stay, channel 3 is measured anew.
+    this->probe->Click(guide.close());
+    ASSERT_TRUE(WaitFor([&] { return this->OpenGuides().empty(); }));
+    dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    TuningGuideDialogProbe second(*dialog);
+    this->probe->Click(second.skip());
+    this->probe->Click(second.skip());
+    ASSERT_EQ(dialog->Guide().Channel(), 3);
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+    EXPECT_EQ(second.table()->GetItemCount(), 3);
+    EXPECT_EQ(second.table()->GetItemText(0, kResultColumn), U8("通过")) << "not the skip of the second run";
+    EXPECT_EQ(second.table()->GetItemText(1, kBaselineColumn), remeasured[1]);
+
+    // The report keeps the threshold channel 1 had before the adoption beside the adopted one.
+    const std::vector<std::string> lines = this->SavedReport(second);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[2].find(",pass,50," + std::to_string(adoptedFirst) + ","), std::string::npos) << lines[2];
+}
+
+TYPED_TEST(TuningGuideTest, EndsWithItsSessionAndIsOpenOnlyOnce)
+{
+    this->probe->SetAutoReconnect(false);
+    this->StartSession();
+    wxWeakRef<TuningGuideDialog> ended(this->OpenGuide());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(this->OpenGuide(), ended.get()) << "opened again, the guide comes forward";
+    EXPECT_EQ(this->OpenGuides().size(), 1u);
+
+    // Stopped while the table is shown: the table stays, nothing more is measured with it.
+    for (int channel = 1; channel <= 3; ++channel)
+        this->probe->Click(TuningGuideDialogProbe(*ended).skip());
+    ASSERT_TRUE(TuningGuideDialogProbe(*ended).showsResults());
+    this->PressStart();
+    EXPECT_TRUE(ended->SessionOver());
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(TuningGuideDialogProbe(*ended).remeasure()->IsEnabled());
+
+    // The next session's guide takes its place.
+    this->PressStart();
+    ASSERT_TRUE(WaitFor([&] { return this->GuideItem()->IsEnabled(); }));
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog, ended.get());
+    EXPECT_FALSE(dialog->SessionOver());
+    EXPECT_TRUE(WaitFor([&] { return !ended; }));
+    EXPECT_EQ(this->OpenGuides().size(), 1u);
+
+    // The link is pulled while a key is measured, and its device comes back.
+    this->board->Faults().Set(SimFault::Unplugged, true);
+    ASSERT_TRUE(WaitFor([&] { return !this->probe->hidSessionActive() && !this->probe->serialSessionActive(); }));
+    this->board->Faults().Set(SimFault::Unplugged, false);
+    EXPECT_TRUE(dialog->SessionOver());
+    EXPECT_EQ(dialog->Guide().Step(), GuideStep::Cancelled);
+    EXPECT_TRUE(TuningGuideDialogProbe(*dialog).showsResults());
+    EXPECT_TRUE(this->frame->IsEnabled());
+    // However long it stays open, it charts no other channel and polls nothing.
+    const auto later = TuningGuide::Clock::now() + std::chrono::minutes(1);
+    dialog->Advance(later);
+    dialog->Advance(later + std::chrono::minutes(1));
+    EXPECT_EQ(this->probe->currentChannel().load(), 1);
+    EXPECT_FALSE(this->probe->pollThreadRunning());
+}
+
+TYPED_TEST(TuningGuideTest, SitsBesideTheChart)
+{
+    this->frame->Show();
+    this->StartSession();
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    const wxRect display = wxDisplay(0u).GetClientArea();
+    const auto expectBeside = [&] {
+        const wxRect chart = this->probe->plot()->GetScreenRect();
+        const wxRect guide = dialog->GetScreenRect();
+        EXPECT_FALSE(guide.Intersects(chart)) << "guide " << guide.x << "," << guide.y << " " << guide.width << "x"
+                                              << guide.height << ", chart " << chart.x << "," << chart.y << " "
+                                              << chart.width << "x" << chart.height;
+        EXPECT_TRUE(display.Contains(guide));
+    };
+    expectBeside();
+    // The larger result table too.
+    TuningGuideDialogProbe guide(*dialog);
+    for (int channel = 1; channel <= 3; ++channel)
+        this->probe->Click(guide.skip());
+    ASSERT_TRUE(guide.showsResults());
+    expectBeside();
 }
 
 } // namespace

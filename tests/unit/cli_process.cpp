@@ -68,9 +68,13 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-CliProcess::CliProcess(const std::vector<std::string>& args, OutputTo output)
+CliProcess::CliProcess(const std::vector<std::string>& args, OutputTo output) : CliProcess(CliProgram(), args, output)
 {
-    std::vector<std::string> all{CliProgram()};
+}
+
+CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args, OutputTo output)
+{
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all)

@@ -1,5 +1,6 @@
 #pragma once
-// touchtuner-cli as a child process for the tests: arguments in, exit code and both outputs back.
+// touchtuner-cli (or another of the programs) as a child process for the tests: arguments in, exit
+// code and both outputs back.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ enum class OutputTo { File, Pipe };
 class CliProcess {
 public:
     explicit CliProcess(const std::vector<std::string>& args, OutputTo output = OutputTo::File);
+    // Another program than touchtuner-cli, given by its path.
+    CliProcess(const std::string& program, const std::vector<std::string>& args, OutputTo output = OutputTo::File);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -162,6 +164,60 @@ TEST(SampleRecorderTest, RefusedWriteFailsTheCommit)
     EXPECT_EQ(recorder.Problem(), SampleRecorder::Trouble::WriteFailed);
     EXPECT_FALSE(recorder.Write({n, 1, 5, 0})) << "a failed recording takes no more rows";
     EXPECT_FALSE(recorder.Commit());
+    EXPECT_EQ(trouble.Calls(), 1);
+}
+
+// The disk fills up during the recording (a file size limit stands in for it, past which a write
+// gets part of its bytes in and then fails): the trouble is told at once, and the file is put in
+// place up to its last whole row, holding the first rows in order, the row cut in half dropped.
+TEST(SampleRecorderTest, FullDiskKeepsTheFileUpToItsLastWholeRow)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("full.csv");
+    TroubleWatch trouble;
+    SampleRecorder recorder(trouble.Hook());
+    ASSERT_TRUE(recorder.Open(path));
+    const auto row = [](uint64_t n) {
+        return SampleRecord{n * 5, int(n % 10) + 1, int16_t(int(n % 600) - 300), uint16_t(n & 0x3ff)};
+    };
+    // Inside the recorder's second piece of text, which therefore reaches the writer without a commit.
+    constexpr rlim_t kLimit = 100001;
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const struct rlimit small {kLimit, before.rlim_max};
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the end of the process
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (uint64_t n = 0; n < 10000; ++n)
+        recorder.Write(row(n));
+    const bool told = trouble.WaitForOne();
+    const SampleRecorder::Trouble problem = recorder.Problem();
+    const bool committed = recorder.Commit();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(told) << "the full disk is told before the recording ends";
+    EXPECT_EQ(problem, SampleRecorder::Trouble::WriteFailed);
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"full.csv"});
+    const std::string text = ReadWholeFile(path);
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_GT(text.size(), kLimit - 30) << "every whole row that fitted is kept";
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const RecordingLoad load = RecordingReader().Read(path);
+    ASSERT_EQ(load.error, RecordingError::None);
+    const uint64_t kept = recorder.Rows();
+    EXPECT_EQ(load.records->EndIndex(), kept);
+    std::vector<SampleRecord> rows;
+    load.records->Read(0, static_cast<size_t>(kept) + 1, rows);
+    ASSERT_EQ(rows.size(), kept);
+    for (uint64_t n = 0; n < kept; ++n) {
+        const SampleRecord expected = row(n);
+        ASSERT_EQ(rows[n].timeMs, expected.timeMs);
+        ASSERT_EQ(rows[n].sample, expected.sample);
+        ASSERT_EQ(rows[n].channel, expected.channel);
+        ASSERT_EQ(rows[n].touchMask, expected.touchMask);
+    }
     EXPECT_EQ(trouble.Calls(), 1);
 }
 

@@ -297,3 +297,50 @@ TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
 }
 
 } // namespace
+
+// A channel switch of the bridge polls again only inside a running stream: one made after the
+// session has ended (the guide still stepping through channels, say) must not bring samples back.
+TEST(HidSessionLinkSwitch, PollsAgainOnlyWhileStreaming)
+{
+    struct SwitchCase {
+        const char* name;
+        std::function<void(HidSessionLink&, LinkRig&)> before;
+        bool polls;
+    };
+    const SwitchCase cases[] = {
+        {"Streaming", [](HidSessionLink& l, LinkRig&) { l.Start(); }, true},
+        {"EnteredNotStarted", [](HidSessionLink&, LinkRig&) {}, false},
+        {"Stopped",
+         [](HidSessionLink& l, LinkRig&) {
+             l.Start();
+             l.Stop();
+         },
+         false},
+        {"Left",
+         [](HidSessionLink& l, LinkRig&) {
+             l.Start();
+             l.Leave();
+         },
+         false},
+        {"LostAndClosedThenBack",
+         [](HidSessionLink& l, LinkRig& rig) {
+             l.Start();
+             rig.board->Faults().Set(SimFault::Unplugged, true);
+             ASSERT_TRUE(rig.listener.AwaitLost());
+             l.Close();
+             rig.board->Faults().Set(SimFault::Unplugged, false);
+         },
+         false},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRig rig;
+        ASSERT_TRUE(kLinks[0].make(rig));
+        auto& link = static_cast<HidSessionLink&>(*rig.link);
+        ASSERT_TRUE(link.Enter());
+        c.before(link, rig);
+        link.SelectChannel(2);
+        EXPECT_EQ(link.Polling(), c.polls);
+        link.Close();
+    }
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,16 +21,27 @@ struct Key {
     int rise = 150;
 };
 
+// A key touched while the channel's idle is recorded, counted from the channel's start.
+struct IdleTouch {
+    int key = 1; // 1-based
+    int atMs = 500;
+    int forMs = 300;
+    int rise = 150;
+    bool setsBit = true; // a light touch may stay under the board's threshold
+};
+
 // How the operator answers the prompt of one channel.
 struct Operator {
     std::optional<int> pressAfterMs = 400; // none: never presses
     int releaseAfterMs = 200;
+    std::optional<IdleTouch> idleTouch{};
 };
 
 struct Expected {
     OutcomeKind kind;
     std::optional<bool> pass;
     std::vector<int> crosstalk;
+    bool idleRestarted = false;
 };
 
 struct GuideCase {
@@ -42,6 +55,10 @@ struct GuideCase {
     std::optional<std::pair<int, GuideStep>> cancelAt;
     std::vector<Expected> expected;
     GuideStep end = GuideStep::Finished;
+    // Touch bits the board reports all along (thresholds below the idle level).
+    uint16_t stuckBits = 0;
+    // The channels to measure; none: all of them.
+    std::vector<int> only{};
 };
 
 // Streams the charted channel every 5 ms as a board would, with the keys held as the operator
@@ -55,7 +72,10 @@ public:
 
     void Run()
     {
-        m_guide.Start(m_now);
+        if (m_case.only.empty())
+            m_guide.Start(m_now);
+        else
+            m_guide.Start(m_now, m_case.only);
         for (int step = 0; step < 20000 && !Over(); ++step) {
             m_now += 5ms;
             Operate();
@@ -67,6 +87,8 @@ public:
             m_guide.OnSample(Sample(), m_now);
             m_guide.Tick(m_now);
             NoteFinishTimes();
+            int& restarts = m_idleRestarts[m_guide.Channel()];
+            restarts = std::max(restarts, m_guide.IdleRestarts());
         }
     }
 
@@ -74,6 +96,8 @@ public:
     const std::vector<int>& Selected() const { return m_selected; }
     // When each channel's outcome appeared, counted from the start.
     const std::vector<Clock::duration>& FinishTimes() const { return m_finished; }
+    // The most idle restarts seen on each channel (1-based index).
+    const std::map<int, int>& IdleRestarts() const { return m_idleRestarts; }
 
 private:
     bool Over() const { return m_guide.Step() == GuideStep::Finished || m_guide.Step() == GuideStep::Cancelled; }
@@ -87,6 +111,19 @@ private:
         }
         m_selected.push_back(channel);
         m_held.assign(m_case.keys.size(), false);
+        m_channelStart = m_now;
+    }
+
+    // The key touched at this moment of the channel's idle, if any.
+    const IdleTouch* IdleTouchNow() const
+    {
+        const Operator& op = m_case.operators[size_t(m_selected.back() - 1)];
+        if (!op.idleTouch)
+            return nullptr;
+        const auto since = m_now - m_channelStart;
+        const bool on = since >= std::chrono::milliseconds(op.idleTouch->atMs) &&
+                        since < std::chrono::milliseconds(op.idleTouch->atMs + op.idleTouch->forMs);
+        return on ? &*op.idleTouch : nullptr;
     }
 
     void Operate()
@@ -115,8 +152,11 @@ private:
         const int channel = m_selected.back();
         const Key& key = m_case.keys[size_t(channel - 1)];
         const int sweep = int(m_count++ % uint64_t(2 * key.noise + 1)) - key.noise;
-        const bool held = m_held[size_t(channel - 1)];
-        uint16_t mask = 0;
+        const IdleTouch* touch = IdleTouchNow();
+        const int lift = m_held[size_t(channel - 1)] ? key.rise : touch && touch->key == channel ? touch->rise : 0;
+        uint16_t mask = m_case.stuckBits;
+        if (touch && touch->setsBit)
+            mask = uint16_t(mask | (1u << (touch->key - 1)));
         for (size_t k = 0; k < m_held.size(); ++k) {
             if (!m_held[k])
                 continue;
@@ -124,7 +164,7 @@ private:
             if (m_case.crosstalk && m_case.crosstalk->first == int(k + 1))
                 mask = uint16_t(mask | (1u << (m_case.crosstalk->second - 1)));
         }
-        return {0, channel, int16_t(key.baseline + sweep + (held ? key.rise : 0)), mask};
+        return {0, channel, int16_t(key.baseline + sweep + lift), mask};
     }
 
     void NoteFinishTimes()
@@ -145,6 +185,8 @@ private:
     int m_seenChannel = 0;
     Clock::time_point m_stepSeenAt{};
     std::vector<Clock::duration> m_finished;
+    Clock::time_point m_channelStart{};
+    std::map<int, int> m_idleRestarts;
 };
 
 TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
@@ -153,6 +195,11 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
     const Key noisy{30, 25, 130}; // a noise of 50 against a rise of 130
     const Operator prompt;
     const Operator absent{std::nullopt};
+    const Operator touchedIdle{400, 200, IdleTouch{}};
+    const Operator lightlyTouchedIdle{400, 200, IdleTouch{1, 500, 300, 40, false}};
+    const Operator otherKeyTouchedIdle{400, 200, IdleTouch{2, 500, 300, 150, true}};
+    // Held for most of the idle: its level is the bulk of the idle samples, only the bit tells.
+    const Operator heldFromTheStart{400, 200, IdleTouch{1, 0, 1200, 150, true}};
     const GuideCase cases[] = {
         {"CleanKeys", {clean, clean}, {prompt, prompt}, {}, {}, {}, {{OutcomeKind::Measured, true, {}}, {OutcomeKind::Measured, true, {}}}},
         {"NoisyKeyFailsTheRatio", {clean, noisy}, {prompt, prompt}, {}, {}, {},
@@ -165,6 +212,18 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
          {{OutcomeKind::Skipped, std::nullopt, {}}, {OutcomeKind::Measured, true, {}}}},
         {"CancelEndsTheGuide", {clean, clean}, {prompt, prompt}, {}, {}, std::make_pair(2, GuideStep::Idle),
          {{OutcomeKind::Measured, true, {}}}, GuideStep::Cancelled},
+        // A touch while all keys should be idle starts the idle recording again; the idle figures
+        // then come from the keys left alone.
+        {"OwnKeyTouchedWhileIdle", {clean, clean}, {touchedIdle, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"LightTouchUnderTheThreshold", {clean, clean}, {lightlyTouchedIdle, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"AnotherKeyTouchedWhileIdle", {clean, clean}, {otherKeyTouchedIdle, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"KeyHeldFromTheStartLetGoWhileIdle", {clean, clean}, {heldFromTheStart, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"ABitSetAllAlongIsNoTouch", {clean, clean}, {prompt, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {2}}, {OutcomeKind::Measured, true, {}}}, GuideStep::Finished, 0x2},
     };
     for (const GuideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +239,8 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
             EXPECT_EQ(outcomes[i].kind, c.expected[i].kind);
             EXPECT_EQ(outcomes[i].stats.pass, c.expected[i].pass);
             EXPECT_EQ(outcomes[i].crosstalk, c.expected[i].crosstalk);
+            const auto restarts = run.IdleRestarts().find(int(i + 1));
+            EXPECT_EQ(restarts != run.IdleRestarts().end() && restarts->second > 0, c.expected[i].idleRestarted);
             if (outcomes[i].kind == OutcomeKind::Measured) {
                 // The operator's steps, not the board's mask, split idle from touched. A sweep cut
                 // off at the end of a recording moves a median by a count.
@@ -215,6 +276,25 @@ TEST(TuningGuideTest, KeepsToItsTimes)
     const auto second = run.FinishTimes()[1] - run.FinishTimes()[0];
     EXPECT_GE(second, 4100ms);
     EXPECT_LE(second, 4100ms + 50ms);
+}
+
+TEST(TuningGuideTest, MeasuresOnlyTheChannelsAsked)
+{
+    const Key clean;
+    const Operator prompt;
+    // From the result table: the channels asked for, in that order; none the board lacks.
+    GuideCase c{"Only", {clean, clean, clean}, {prompt, prompt, prompt}, {}, {}, {}, {}};
+    c.only = {0, 3, 4, 1};
+    GuideRun run(c);
+    run.Run();
+    EXPECT_EQ(run.Guide().Step(), GuideStep::Finished);
+    EXPECT_EQ(run.Selected(), (std::vector<int>{3, 1}));
+    const std::vector<ChannelOutcome>& outcomes = run.Guide().Outcomes();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].channel, 3);
+    EXPECT_EQ(outcomes[1].channel, 1);
+    for (const ChannelOutcome& outcome : outcomes)
+        EXPECT_EQ(outcome.kind, OutcomeKind::Measured) << outcome.channel;
 }
 
 TEST(TuningGuideTest, ReportsProgressOfTheStep)

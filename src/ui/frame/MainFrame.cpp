@@ -1,9 +1,10 @@
 #include "MainFrame.h"
 
+#include "DocumentViewer.h"
 #include "LanguageMenu.h"
-#include "record/HistoryChart.h"
-#include "record/RecordingControl.h"
-#include "record/ReplayControl.h"
+#include "ui/record/HistoryChart.h"
+#include "ui/record/RecordingControl.h"
+#include "ui/record/ReplayControl.h"
 #include "UiText.h"
 #include "shell/DisplayFit.h"
 
@@ -48,6 +49,7 @@ MainFrame::MainFrame(wxWindow* parent)
                     [this](int32_t channel) { OnStreamedChannel(channel); },
                     [this] { CallAfterInSession([this] { OnLinkLost(); }); }})
     , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnLinkLost(); }); })
+    , m_openDocument(OpenInDefaultViewer)
 {
     // The ports the window lists are the ones a lost port is looked for among.
     m_serialLink.SetPortLister([this] { return m_portSource.Read(); });

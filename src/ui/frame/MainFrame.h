@@ -17,6 +17,7 @@
 #include "device/PortListSource.h"
 #include "params/HeldEdits.h"
 #include "tuning/SignalReadout.h"
+#include "tuning/TuningResults.h"
 #include "record/SampleHistory.h"
 
 #include <wx/timer.h>
@@ -24,6 +25,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +36,7 @@
 class HistoryChart;
 class KeyPanel;
 class RecordingControl;
+class TuningGuideDialog;
 class ReplayControl;
 class mpPolygon;
 class wxButton;
@@ -88,12 +92,18 @@ public:
     enum class MachinePorts { Hidden, Listed };
     void UseHidBackend(std::shared_ptr<HidBackend> backend);
     void ShowPorts(const std::vector<std::string>& portNames, MachinePorts machinePorts = MachinePorts::Hidden);
+    // Seam for the tests: the folder the manual is looked for from (the program's own) and what
+    // opens it (the desktop's default viewer), which calls failed when no viewer took it.
+    using DocumentOpener = std::function<void(const wxString& path, std::function<void()> failed)>;
+    void UseManualOpener(std::filesystem::path programFolder, DocumentOpener open);
     // Every sample of a session or a replay, for the demo's measurements.
     SampleFeed& Samples() { return m_sampleFeed; }
 
     // Recordings: opened from the "文件" menu or the command line (path as the user gave it),
     // refused while a session runs; the chart saved as a PNG picture.
     bool OpenRecording(const wxString& path);
+    // The file by its name's bytes, shown under shownName.
+    bool OpenRecordingFile(const std::string& fileName, const wxString& shownName);
     bool SaveChartPicture(const wxString& path);
 
 protected:
@@ -203,8 +213,10 @@ private:
     // The board's channel count arrived: held edits of channels beyond it are given up, and said so.
     void TakeBoardCount(int count);
 
-    // Session steps.
-    void StartSession();
+    // Session steps. A session started again after its link was lost and found goes on: its time,
+    // history, pause and recording run on.
+    enum class SessionStart { Fresh, AfterLostLink };
+    void StartSession(SessionStart start);
     void StopSession();
     // What every end of a session does to the workers, whatever ended it.
     void EndSession();
@@ -229,6 +241,10 @@ private:
     // Tuning by measurement: the guide's menu item and dialog, the readout under the chart.
     void AppendTuningGuideItem();
     void OnTuningGuide(wxCommandEvent& event);
+    // The guide open beside this window, if any.
+    TuningGuideDialog* OpenTuningGuide();
+    // The session's end is the guide's: it measures no more.
+    void EndTuningGuideSession();
     void CloseTuningGuide();
     void UpdateSignalReadout();
     // The key panel: built under the chart, shown each chart tick; a tile's click charts its channel.
@@ -251,6 +267,8 @@ private:
     void SetupHistory();
     void AppendFileMenu();
     void OnOpenRecordingMenu(wxCommandEvent& event);
+    // A running session, or one waiting for its link: no recording is opened beside it.
+    bool SessionHoldsFeed() const;
     void OnSaveChartMenu(wxCommandEvent& event);
     // The board's channels, or as many as a loaded recording names: the indicators' and timeline's rows.
     int ShownChannels() const;
@@ -291,6 +309,8 @@ private:
     // Every key's touch state and presses, from the same records, and the panel that shows them.
     KeyTouches m_keyTouches;
     KeyPanel* m_keyPanel = nullptr;
+    // What the tuning guide's runs measured, kept for its next run.
+    TuningResults m_tuningResults;
     // Sample window with its plot vectors and maximum, under its own lock.
     SampleWindow m_sampleWindow;
     std::vector<double> m_tickXs;
@@ -336,6 +356,10 @@ private:
     std::atomic<bool> m_tickPending{false};
     std::atomic<bool> m_closing{false};
     HidSessionLink m_hidLink;
+
+    // The Help item's manual.
+    std::filesystem::path m_programFolder;
+    DocumentOpener m_openDocument;
 };
 
 // The run log, shared by the process; empty when the working folder cannot be written.

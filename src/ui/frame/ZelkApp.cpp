@@ -1,11 +1,17 @@
 #include "ZelkApp.h"
 
+#include "CloseOnSignal.h"
 #include "InterfaceTranslations.h"
 #include "MainFrame.h"
 #include "SettingsFile.h"
 #include "UiText.h"
 
 #include <wx/image.h>
+
+#ifndef __WXMSW__
+#include "WindowMain.h"
+#include "shell/ProgramArguments.h"
+#endif
 
 bool ZelkApp::OnInit()
 {
@@ -26,8 +32,18 @@ bool ZelkApp::OnInit()
                                              wxString(settings->Path().c_str(), *wxConvFileName)),
                             true);
 #endif
-    // A file manager opens a recording with the program.
+    CloseWindowOnEndRequest(*this);
+    // A file manager opens a recording with the program. Outside Windows a file is named by
+    // bytes, which are what is opened; a name the toolkit cannot read as text is shown escaped.
+#ifdef __WXMSW__
     if (argc > 1)
         frame->OpenRecording(argv[1]);
+#else
+    if (argc > 1)
+        frame->OpenRecordingFile(ArgumentBytes(argv[1]), argv[1]);
+    else if (!UnreadableArguments().empty())
+        frame->OpenRecordingFile(UnreadableArguments().front(),
+                                 wxString::FromUTF8(EscapedBytes(UnreadableArguments().front())));
+#endif
     return true;
 }

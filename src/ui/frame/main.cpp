@@ -1,3 +1,8 @@
 #include "ZelkApp.h"
 
+#ifdef __WXMSW__
 wxIMPLEMENT_APP(ZelkApp);
+#else
+#include "WindowMain.h"
+TOUCHTUNER_WINDOW_MAIN(ZelkApp)
+#endif

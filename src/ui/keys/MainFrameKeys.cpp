@@ -2,7 +2,7 @@
 // channel is charted; a click on a tile charts its channel through the ordinary channel selection.
 #include "MainFrame.h"
 
-#include "record/TouchTimelinePanel.h"
+#include "ui/record/TouchTimelinePanel.h"
 #include "ui/keys/KeyPanel.h"
 
 #include <wx/combobox.h>

@@ -1,21 +1,26 @@
 #include "ui/tuning/TuningGuideDialog.h"
 
 #include "UiText.h"
+#include "tuning/GuidePlacement.h"
 #include "ui/tuning/TuningResultPanel.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // Often enough for the progress bar and the live value to move smoothly.
 constexpr int kAdvanceMs = 50;
 constexpr int kGaugeRange = 1000;
+const wxColour kWarningColour(202, 81, 0);
 
 wxString PromptFor(GuideStep step, int channel)
 {
@@ -49,15 +54,13 @@ TuningGuideDialog::TuningGuideDialog(wxWindow* parent, SampleFeed& feed, TuningG
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_stepPanel = BuildStepPanel();
     sizer->Add(m_stepPanel, 1, wxALL | wxEXPAND, 10);
-    m_resultPanel = new TuningResultPanel(this, m_host);
+    m_resultPanel = new TuningResultPanel(this, m_host, [this](int channel) { Remeasure(channel); });
     m_resultPanel->Hide();
     sizer->Add(m_resultPanel, 1, wxALL | wxEXPAND, 10);
     SetSizerAndFit(sizer);
 
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(TuningGuide::Clock::now()); });
     Bind(wxEVT_CLOSE_WINDOW, &TuningGuideDialog::OnClose, this);
-    m_feed.Subscribe(m_inbox);
-    m_subscribed = true;
 }
 
 TuningGuideDialog::~TuningGuideDialog()
@@ -82,8 +85,11 @@ wxPanel* TuningGuideDialog::BuildStepPanel()
     m_valueText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
     column->Add(m_valueText, 0, wxBOTTOM, 4);
     m_crosstalkText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
-    m_crosstalkText->SetForegroundColour(wxColour(202, 81, 0));
-    column->Add(m_crosstalkText, 0, wxBOTTOM, 10);
+    m_crosstalkText->SetForegroundColour(kWarningColour);
+    column->Add(m_crosstalkText, 0, wxBOTTOM, 4);
+    m_touchText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    m_touchText->SetForegroundColour(kWarningColour);
+    column->Add(m_touchText, 0, wxBOTTOM, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_skipButton = new wxButton(panel, wxID_ANY, Tr("跳过"));
@@ -100,15 +106,58 @@ wxPanel* TuningGuideDialog::BuildStepPanel()
 
 void TuningGuideDialog::Begin()
 {
+    Measure(std::nullopt);
+}
+
+void TuningGuideDialog::Remeasure(int channel)
+{
+    Measure(std::vector<int>{channel});
+}
+
+void TuningGuideDialog::Measure(const std::optional<std::vector<int>>& channels)
+{
+    if (m_sessionOver || Measuring())
+        return;
     // The main window stays as it is while the keys are measured; the demo's key panel does not.
     GetParent()->Disable();
+    // Records left from an earlier measure belong to none of this one's steps.
+    m_inbox.Take();
+    m_feed.Subscribe(m_inbox);
+    m_subscribed = true;
     const auto now = TuningGuide::Clock::now();
-    m_guide.Start(now);
+    if (channels)
+        m_guide.Start(now, *channels);
+    else
+        m_guide.Start(now);
+    m_resultPanel->Hide();
+    m_stepPanel->Show();
+    Layout();
+    Fit();
+    PlaceBesideChart();
     ShowStep(now);
     if (m_guide.Step() == GuideStep::Finished)
         ShowResults();
     else
         m_timer.Start(kAdvanceMs);
+}
+
+bool TuningGuideDialog::Measuring() const
+{
+    return m_timer.IsRunning();
+}
+
+void TuningGuideDialog::PlaceBesideChart()
+{
+    // A hidden main window has no place on the screen to be beside.
+    if (!GetParent()->IsShownOnScreen())
+        return;
+    const wxRect chart = m_host.chartScreenRect();
+    const int display = wxDisplay::GetFromWindow(GetParent());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = GetSize();
+    const ScreenRect placed = ::PlaceBesideChart({chart.x, chart.y, chart.width, chart.height}, size.x, size.y,
+                                                 {area.x, area.y, area.width, area.height});
+    Move(placed.x, placed.y);
 }
 
 void TuningGuideDialog::Advance(TuningGuide::Clock::time_point now)
@@ -133,19 +182,32 @@ void TuningGuideDialog::ShowStep(TuningGuide::Clock::time_point now)
     const auto value = m_guide.LiveValue();
     m_valueText->SetLabel(Tr("当前值 ") + (value ? wxString::Format("%d", *value) : wxString("-")));
     m_crosstalkText->SetLabel(CrosstalkText(m_guide.Crosstalk()));
+    const bool touched = m_guide.Step() == GuideStep::Idle && m_guide.IdleRestarts() > 0;
+    m_touchText->SetLabel(touched ? Tr("检测到触摸，空闲信号重新记录：请松开所有按键") : wxString());
 }
 
 void TuningGuideDialog::ShowResults()
 {
     m_timer.Stop();
-    m_resultPanel->ShowOutcomes(m_guide.Outcomes(), m_guide.Settings());
+    m_host.results->Merge(m_guide.Outcomes());
+    m_resultPanel->ShowResults(m_guide.Settings());
     m_stepPanel->Hide();
     m_resultPanel->Show();
     Layout();
     Fit();
-    CentreOnParent();
+    PlaceBesideChart();
     // The table is what the operator works with now: the main window may be used again.
     EndGuide();
+}
+
+void TuningGuideDialog::EndWithSession()
+{
+    m_sessionOver = true;
+    m_resultPanel->EndOfSession();
+    if (!Measuring())
+        return;
+    m_guide.Cancel();
+    ShowResults();
 }
 
 void TuningGuideDialog::OnSkip(wxCommandEvent&)
@@ -164,7 +226,11 @@ void TuningGuideDialog::OnCancel(wxCommandEvent&)
 
 void TuningGuideDialog::OnClose(wxCloseEvent&)
 {
-    m_guide.Cancel();
+    // The channels measured before the operator gave up are kept for the next run.
+    if (Measuring()) {
+        m_guide.Cancel();
+        m_host.results->Merge(m_guide.Outcomes());
+    }
     EndGuide();
     Destroy();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The guided tuning: prompts the operator key by key, shows the step's progress and the live
-// value, and ends on the result table. It keeps the main window disabled while it runs but leaves
-// other windows (the demo's simulated keys) usable. "取消" and closing the window leave the
-// channel table as it was.
+// value, and ends on the result table, from which one channel can be measured again. It keeps the
+// main window disabled while it measures but leaves other windows (the demo's simulated keys)
+// usable, and sits beside the chart. "取消" and closing the window leave the channel table as it
+// was. It belongs to one session: when that ends, it measures no more.
 #include "debug/SampleFeed.h"
 #include "tuning/SampleInbox.h"
 #include "tuning/TuningGuide.h"
@@ -10,6 +11,9 @@
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
+
+#include <optional>
+#include <vector>
 
 class wxButton;
 class wxGauge;
@@ -26,14 +30,25 @@ public:
 
     // Selects the first channel and starts the timer that moves the guide on.
     void Begin();
+    // Measures one channel again, from the result table.
+    void Remeasure(int channel);
     // Takes the waiting samples, ends what is due and shows the step (the timer's work).
     void Advance(TuningGuide::Clock::time_point now);
+    // The session ended: a measure under way stops, the results so far are shown, nothing more is
+    // measured.
+    void EndWithSession();
+    bool SessionOver() const { return m_sessionOver; }
     const TuningGuide& Guide() const { return m_guide; }
 
 private:
     friend struct TuningGuideDialogProbe; // GUI tests press the buttons
 
     wxPanel* BuildStepPanel();
+    // Every channel, or only these.
+    void Measure(const std::optional<std::vector<int>>& channels);
+    bool Measuring() const;
+    // Beside the chart, on the display.
+    void PlaceBesideChart();
     void ShowStep(TuningGuide::Clock::time_point now);
     void ShowResults();
     void OnSkip(wxCommandEvent& event);
@@ -48,6 +63,7 @@ private:
     TuningGuide m_guide;
     wxTimer m_timer;
     bool m_subscribed = false;
+    bool m_sessionOver = false;
 
     wxPanel* m_stepPanel = nullptr;
     wxStaticText* m_channelText = nullptr;
@@ -55,6 +71,7 @@ private:
     wxGauge* m_progress = nullptr;
     wxStaticText* m_valueText = nullptr;
     wxStaticText* m_crosstalkText = nullptr;
+    wxStaticText* m_touchText = nullptr;
     wxButton* m_skipButton = nullptr;
     wxButton* m_cancelButton = nullptr;
     TuningResultPanel* m_resultPanel = nullptr;

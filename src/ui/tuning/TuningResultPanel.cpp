@@ -11,8 +11,10 @@
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,8 +51,9 @@ wxString SuggestionText(const SignalStats& stats)
     return text;
 }
 
-bool Adoptable(const ChannelOutcome& outcome)
+bool Adoptable(const TunedChannel& tuned)
 {
+    const ChannelOutcome& outcome = tuned.outcome;
     return outcome.kind == OutcomeKind::Measured && outcome.stats.pass.value_or(false) &&
            outcome.stats.suggestedThreshold.has_value();
 }
@@ -68,17 +71,23 @@ wxString CrosstalkText(const std::vector<int>& channels)
     return text;
 }
 
-TuningResultPanel::TuningResultPanel(wxWindow* parent, const TuningGuideHost& host) : wxPanel(parent), m_host(host)
+TuningResultPanel::TuningResultPanel(wxWindow* parent, const TuningGuideHost& host,
+                                     std::function<void(int channel)> remeasure)
+    : wxPanel(parent), m_host(host), m_remeasure(std::move(remeasure))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(900, 280), wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(900, 250), wxLC_REPORT | wxLC_SINGLE_SEL);
     const wxString headings[] = {Tr("通道"), Tr("映射"),     Tr("基线"),     Tr("噪声"),     Tr("信号"),
                                  "SNR",      Tr("结果"),     Tr("当前阈值"), Tr("建议阈值"), Tr("串扰")};
     for (const wxString& heading : headings)
         m_table->AppendColumn(heading, wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
     column->Add(m_table, 1, wxBOTTOM | wxEXPAND, 8);
+    m_sessionNote = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    column->Add(m_sessionNote, 0, wxBOTTOM, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_remeasureButton = new wxButton(this, wxID_ANY, Tr("重新测量"));
+    buttons->Add(m_remeasureButton, 0, wxRIGHT, 8);
     m_adoptButton = new wxButton(this, wxID_ANY, Tr("采用建议阈值"));
     m_saveButton = new wxButton(this, wxID_ANY, Tr("保存报告…"));
     m_closeButton = new wxButton(this, wxID_ANY, Tr("关闭"));
@@ -89,25 +98,35 @@ TuningResultPanel::TuningResultPanel(wxWindow* parent, const TuningGuideHost& ho
     column->Add(buttons, 0, wxEXPAND);
     SetSizer(column);
 
+    m_remeasureButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemeasureChosen(); });
+    m_table->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { EnableRemeasure(); });
+    m_table->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { EnableRemeasure(); });
     m_adoptButton->Bind(wxEVT_BUTTON, &TuningResultPanel::OnAdopt, this);
     m_saveButton->Bind(wxEVT_BUTTON, &TuningResultPanel::OnSave, this);
     m_closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GetParent()->Close(); });
 }
 
-void TuningResultPanel::ShowOutcomes(const std::vector<ChannelOutcome>& outcomes, const SignalSettings& settings)
+void TuningResultPanel::ShowResults(const SignalSettings& settings)
 {
-    m_outcomes = outcomes;
     m_settings = settings;
     m_date = wxDateTime::Now().FormatISOCombined(' ');
     FillTable();
-    m_adoptButton->Enable(std::any_of(m_outcomes.begin(), m_outcomes.end(), Adoptable));
+}
+
+void TuningResultPanel::EndOfSession()
+{
+    m_sessionOver = true;
+    m_sessionNote->SetLabel(Tr("会话已结束，不能再测量。"));
+    EnableRemeasure();
+    Layout();
 }
 
 void TuningResultPanel::FillTable()
 {
+    m_channels = m_host.results->Channels(m_host.channelCount);
     m_table->DeleteAllItems();
-    for (size_t i = 0; i < m_outcomes.size(); ++i) {
-        const ChannelOutcome& outcome = m_outcomes[i];
+    for (size_t i = 0; i < m_channels.size(); ++i) {
+        const ChannelOutcome& outcome = m_channels[i].outcome;
         const SignalStats& stats = outcome.stats;
         const ReportChannelRow row = m_host.channelRow(outcome.channel);
         const long item = m_table->InsertItem(static_cast<long>(i), wxString::Format("%d", outcome.channel));
@@ -125,13 +144,38 @@ void TuningResultPanel::FillTable()
     }
     for (int column = kChannel; column <= kCrosstalk; ++column)
         m_table->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    m_adoptButton->Enable(std::any_of(m_channels.begin(), m_channels.end(), Adoptable));
+    EnableRemeasure();
+}
+
+int TuningResultPanel::ChosenChannel() const
+{
+    const long row = m_table->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || static_cast<size_t>(row) >= m_channels.size())
+        return 0;
+    return m_channels[static_cast<size_t>(row)].outcome.channel;
+}
+
+void TuningResultPanel::EnableRemeasure()
+{
+    m_remeasureButton->Enable(!m_sessionOver && ChosenChannel() != 0);
+}
+
+void TuningResultPanel::RemeasureChosen()
+{
+    const int channel = ChosenChannel();
+    if (!m_sessionOver && channel != 0)
+        m_remeasure(channel);
 }
 
 void TuningResultPanel::AdoptSuggestions()
 {
-    for (const ChannelOutcome& outcome : m_outcomes) {
-        if (Adoptable(outcome))
-            m_host.adoptThreshold(outcome.channel, *outcome.stats.suggestedThreshold);
+    for (const TunedChannel& tuned : m_channels) {
+        if (!Adoptable(tuned))
+            continue;
+        const int channel = tuned.outcome.channel;
+        m_host.results->NoteAdoption(channel, m_host.channelRow(channel).threshold);
+        m_host.adoptThreshold(channel, *tuned.outcome.stats.suggestedThreshold);
     }
     FillTable();
 }
@@ -146,11 +190,16 @@ bool TuningResultPanel::SaveReport(const wxString& chosen)
     wxString path;
     if (!CompleteSavePath(this, chosen, "csv", path))
         return false;
+    std::vector<ChannelOutcome> outcomes;
     std::vector<ReportChannelRow> rows;
-    for (const ChannelOutcome& outcome : m_outcomes)
-        rows.push_back(m_host.channelRow(outcome.channel));
+    for (const TunedChannel& tuned : m_channels) {
+        outcomes.push_back(tuned.outcome);
+        ReportChannelRow row = m_host.channelRow(tuned.outcome.channel);
+        row.thresholdBefore = tuned.thresholdBefore.value_or(row.threshold);
+        rows.push_back(row);
+    }
     const ReportContext context{m_host.link, m_date.utf8_string(), m_settings};
-    if (!WriteFileAtomically(path.utf8_string(), BuildTuningReport(context, m_outcomes, rows))) {
+    if (!WriteFileAtomically(path.utf8_string(), BuildTuningReport(context, outcomes, rows))) {
         m_host.report(Tr(">> 报告保存失败！"), true);
         return false;
     }

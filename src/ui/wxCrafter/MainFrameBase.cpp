@@ -1,5 +1,5 @@
 #include "MainFrameBase.h"
-#include "record/TouchTimelinePanel.h"
+#include "ui/record/TouchTimelinePanel.h"
 
 #include <mathplot.h>
 

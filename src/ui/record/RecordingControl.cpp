@@ -1,4 +1,4 @@
-#include "record/RecordingControl.h"
+#include "ui/record/RecordingControl.h"
 
 #include "UiText.h"
 #include "debug/SampleFeed.h"
@@ -14,12 +14,12 @@ constexpr int kCountIntervalMs = 500;
 
 RecordingControl::RecordingControl(wxWindow& parent, wxButton& button, SampleFeed& feed,
                                    std::function<void(const wxString&, bool)> report,
-                                   std::function<bool()> showingError)
+                                   std::function<wxString()> standingError)
     : m_parent(parent)
     , m_button(button)
     , m_feed(feed)
     , m_report(std::move(report))
-    , m_showingError(std::move(showingError))
+    , m_standingError(std::move(standingError))
     // Told on the sample feed's or the writer's thread: the GUI thread ends the recording.
     , m_recorder([this] { CallAfter(&RecordingControl::OnRecorderTrouble); })
 {
@@ -42,7 +42,7 @@ RecordingControl::~RecordingControl()
 void RecordingControl::SessionRunning(bool running)
 {
     if (!running && Recording())
-        Stop();
+        Finish(m_standingError());
     m_button.Enable(running);
 }
 
@@ -60,7 +60,7 @@ bool RecordingControl::Start(const wxString& path)
     return true;
 }
 
-bool RecordingControl::Stop()
+bool RecordingControl::Finish(const wxString& standingError)
 {
     // Once unsubscribed no sample reaches the recorder, so the count below is the file's.
     m_feed.Unsubscribe(m_recorder);
@@ -68,12 +68,23 @@ bool RecordingControl::Stop()
     m_button.SetLabel(Tr("录制"));
     const bool written = m_recorder.Commit();
     const auto rows = static_cast<unsigned long long>(m_recorder.Rows());
+    wxString text;
+    bool error = true;
     if (!written)
-        m_report(wxString::Format(Tr("录制文件写入失败：%s"), m_path), true);
+        text = wxString::Format(Tr("录制文件写入失败：%s"), m_path);
+    else if (m_recorder.Problem() == SampleRecorder::Trouble::WriteFailed)
+        text = wxString::Format(Tr("录制文件写入失败，录制已停止：%s，已保存 %llu 个样本"), m_path, rows);
     else if (m_recorder.Problem() == SampleRecorder::Trouble::FellBehind)
-        m_report(wxString::Format(Tr("录制文件写入跟不上，录制已停止：%s，已保存 %llu 个样本"), m_path, rows), true);
+        text = wxString::Format(Tr("录制文件写入跟不上，录制已停止：%s，已保存 %llu 个样本"), m_path, rows);
+    else {
+        text = wxString::Format(Tr("录制已保存：%s，%llu 个样本"), m_path, rows);
+        error = false;
+    }
+    // What ended the session is what the operator must see first; where the rows went follows.
+    if (!standingError.empty())
+        m_report(standingError + wxS(" ") + text, true);
     else
-        m_report(wxString::Format(Tr("录制已保存：%s，%llu 个样本"), m_path, rows), false);
+        m_report(text, error);
     return written;
 }
 
@@ -98,7 +109,7 @@ void RecordingControl::OnButton(wxCommandEvent&)
 
 void RecordingControl::OnCountTick(wxTimerEvent&)
 {
-    if (!m_showingError())
+    if (m_standingError().empty())
         ShowCount();
 }
 

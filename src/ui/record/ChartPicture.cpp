@@ -1,4 +1,4 @@
-#include "record/ChartPicture.h"
+#include "ui/record/ChartPicture.h"
 
 #include "ChartLibrary.h"
 #include "params/ParameterHeader.h"

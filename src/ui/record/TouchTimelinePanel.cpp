@@ -1,4 +1,4 @@
-#include "record/TouchTimelinePanel.h"
+#include "ui/record/TouchTimelinePanel.h"
 
 #include "StatusColours.h"
 #include "debug/TouchController.h"

@@ -1,10 +1,10 @@
-#include "record/HistoryChart.h"
+#include "ui/record/HistoryChart.h"
 
 #include "ChartLibrary.h"
 #include "UiText.h"
 #include "record/DecimatedCurve.h"
 #include "record/TouchSpans.h"
-#include "record/TouchTimelinePanel.h"
+#include "ui/record/TouchTimelinePanel.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>

@@ -1,4 +1,4 @@
-#include "record/RecordingErrorText.h"
+#include "ui/record/RecordingErrorText.h"
 
 #include "UiText.h"
 

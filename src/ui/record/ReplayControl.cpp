@@ -1,4 +1,4 @@
-#include "record/ReplayControl.h"
+#include "ui/record/ReplayControl.h"
 
 #include "UiText.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 // The "录制" button: asks for a CSV path and records every sample of the running session from then
 // on, shows the file and the count on the status bar, and puts the file in place when the button
-// is pressed again or the session ends. A file that cannot be written whole is shown as a failure;
-// a write that fails, or a writer that cannot keep up, ends the recording at once and says so.
+// is pressed again or the session ends. A file that cannot be put in place is shown as a failure;
+// a write that fails (a full disk), or a writer that cannot keep up, ends the recording at once,
+// keeps the rows written before and says so. A session that ends on an error (a lost link) keeps
+// that error on the bar, the recording's end said after it.
 #include "debug/SessionObservers.h"
 #include "record/SampleRecorder.h"
 
@@ -17,10 +19,10 @@ class wxWindow;
 
 class RecordingControl : public wxEvtHandler, public SessionObserver {
 public:
-    // report: the status bar (text, error); showingError: whether it shows an error now, which the
-    // running count does not cover up.
+    // report: the status bar (text, error); standingError: the error it shows now, empty when none,
+    // which the running count does not cover up.
     RecordingControl(wxWindow& parent, wxButton& button, SampleFeed& feed,
-                     std::function<void(const wxString&, bool)> report, std::function<bool()> showingError);
+                     std::function<void(const wxString&, bool)> report, std::function<wxString()> standingError);
     // A window closed while recording still keeps what was recorded.
     ~RecordingControl() override;
 
@@ -28,12 +30,14 @@ public:
     void SessionRunning(bool running) override;
     // Starts recording to path (UTF-8); false (and said on the status bar) when no file can be made.
     bool Start(const wxString& path);
-    // Ends the recording; false when its file could not be written.
-    bool Stop();
+    // Ends the recording; false when its file could not be put in place.
+    bool Stop() { return Finish(wxString()); }
     bool Recording() const { return m_recorder.IsOpen(); }
     uint64_t Rows() const { return m_recorder.Rows(); }
 
 private:
+    // Ends the recording and says how, after the standing error when there is one.
+    bool Finish(const wxString& standingError);
     void OnButton(wxCommandEvent& event);
     void OnRecorderTrouble();
     void OnCountTick(wxTimerEvent& event);
@@ -43,7 +47,7 @@ private:
     wxButton& m_button;
     SampleFeed& m_feed;
     std::function<void(const wxString&, bool)> m_report;
-    std::function<bool()> m_showingError;
+    std::function<wxString()> m_standingError;
     SampleRecorder m_recorder;
     wxTimer m_countTimer;
     wxString m_path;
