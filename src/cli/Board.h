@@ -14,6 +14,11 @@ public:
     virtual bool Put(const SampleRecord& record) = 0;
     // Samples the link had to drop because Put kept it waiting; told once at the end of a stream.
     virtual void Dropped(uint64_t count) = 0;
+    // The channel to stream from the next sample on, asked after each Put; 0 keeps the streamed one.
+    // A scan moves the stream over the channels this way.
+    virtual int WantedChannel() const { return 0; }
+    // True once the sink has all it needs: the stream ends as at its count.
+    virtual bool Complete() const { return false; }
 };
 
 struct StreamRequest {

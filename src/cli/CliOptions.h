@@ -59,6 +59,9 @@ struct CliOptions {
     uint64_t samples = 0;
     std::string csvPath;  // empty or "-": standard output
     bool reconnect = false;
+    // scan
+    uint64_t dwellMs = 500;
+    int rounds = 1;
     // export
     std::string outputPath;
 };

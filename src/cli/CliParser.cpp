@@ -3,6 +3,7 @@
 #include "cli/NumberOptions.h"
 #include "cli/PrintableText.h"
 #include "debug/TouchController.h"
+#include "tuning/ChannelScan.h"
 
 #include <CLI/CLI.hpp>
 
@@ -301,6 +302,27 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
         ->required();
     AddStreamLength(*stats, options, "measure for this many seconds", "measure this many samples");
     stats->add_flag("--json", options.json, "print JSON for scripts");
+
+    CLI::App* scan = app.add_subcommand("scan", "Measure every channel in turn: the stream dwells on each channel "
+                                                "and prints its baseline, noise, last press, SNR and a suggested "
+                                                "threshold, one line per channel.");
+    scan->footer("The first samples after each switch are left out while the board settles.\n"
+                 "Samples outside -249..249 are spikes and are not counted.\n"
+                 "Exit code 3 when no sample was received, the link failed, the board did not take a\n"
+                 "channel switch within 3 s, or a channel gave no sample or no idle sample (the\n"
+                 "table is printed first).");
+    AddLinkOptions(*scan, flags);
+    scan->add_option("--dwell-ms", options.dwellMs, "time on each channel in milliseconds (200..5000, default 500)")
+        ->check(WholeNumber(ScanSettings::kMinDwellMs, ScanSettings::kMaxDwellMs))
+        ->type_name("N");
+    CLI::Option* rounds = scan->add_option("--rounds", options.rounds, "passes over the channels (default 1)")
+                              ->check(WholeNumber(1, 1000))
+                              ->type_name("N");
+    scan->add_option("--seconds", options.seconds, "go round the channels for this many seconds instead")
+        ->check(kSeconds)
+        ->type_name("SECONDS")
+        ->excludes(rounds);
+    scan->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* exporter = app.add_subcommand("export", "Write the channel table as the firmware's C parameter header.");
     AddLinkOptions(*exporter, flags);

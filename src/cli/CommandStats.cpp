@@ -42,17 +42,10 @@ ExitCode RunStats(const CliOptions& options, Reporter& reporter)
     if (collector.Samples().empty())
         return reporter.Fail(ExitCode::Device, kNoSamplesText);
     const SignalStats stats = MeasureSignal(collector.Samples());
-    const std::string channel = std::to_string(options.channel);
-    if (stats.idleSamples == 0) {
-        return reporter.Fail(ExitCode::Device, "channel " + channel + " was never idle in " +
-                                                   std::to_string(stats.samples) +
-                                                   " samples: no baseline to measure the touch against");
-    }
-    if (stats.suggestionCrowded.value_or(false)) {
-        reporter.Warn("channel " + channel + ": the suggested threshold " +
-                      std::to_string(*stats.suggestedThreshold) +
-                      " lies within one noise band of the idle maximum or the touch level");
-    }
+    if (stats.idleSamples == 0)
+        return reporter.Fail(ExitCode::Device, NeverIdleText(options.channel, stats));
+    if (stats.suggestionCrowded.value_or(false))
+        reporter.Warn(CrowdedSuggestionText(options.channel, stats));
     return PrintText(options.json ? FormatStatsJson(options.channel, stats) : FormatStatsText(options.channel, stats),
                      reporter);
 }

@@ -8,4 +8,5 @@ ExitCode RunRead(const CliOptions& options, Reporter& reporter);
 ExitCode RunApply(const CliOptions& options, Reporter& reporter);
 ExitCode RunStream(const CliOptions& options, Reporter& reporter);
 ExitCode RunStats(const CliOptions& options, Reporter& reporter);
+ExitCode RunScan(const CliOptions& options, Reporter& reporter);
 ExitCode RunExport(const CliOptions& options, Reporter& reporter);

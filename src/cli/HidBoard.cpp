@@ -123,9 +123,10 @@ ExitCode HidBoard::StreamInSession(const StreamRequest& request, SampleSink& sin
             return m_reporter.Fail(ExitCode::Device, "the board did not switch channels");
         table.current = request.channel;
     }
+    m_streamed = request.channel;
     // Known before anything can be lost: a pulled bridge is no longer listed.
     const DeviceIdentity bridge = m_link.ChosenDevice().value_or(DeviceIdentity{});
-    StreamProgress progress(request);
+    StreamProgress progress(request, sink);
     const ExitCode streamed = PollSamples(request, progress, bridge, sink);
     if (m_missedPolls > 0) {
         m_reporter.Warn(std::to_string(m_missedPolls) + " sample " + (m_missedPolls == 1 ? "read" : "reads") +
@@ -158,6 +159,9 @@ ExitCode HidBoard::PollSamples(const StreamRequest& request, StreamProgress& pro
             if (!sink.Put(record))
                 return ExitCode::File;
             progress.Counted();
+            const ExitCode followed = FollowSink(sink);
+            if (followed != ExitCode::Ok)
+                return followed;
             continue;
         }
         ++failing;
@@ -173,6 +177,20 @@ ExitCode HidBoard::PollSamples(const StreamRequest& request, StreamProgress& pro
             return ExitCode::Ok;
         watch = LinkWatch();
     }
+}
+
+ExitCode HidBoard::FollowSink(const SampleSink& sink)
+{
+    const int wanted = sink.WantedChannel();
+    if (wanted <= 0 || wanted == m_streamed)
+        return ExitCode::Ok;
+    // The controller needs the bus quiet around a switch, as in the window.
+    std::this_thread::sleep_for(kStepPause);
+    if (!m_link.SetChannel(wanted))
+        return m_reporter.Fail(ExitCode::Device, "the board did not switch channels");
+    m_streamed = wanted;
+    std::this_thread::sleep_for(kStepPause);
+    return ExitCode::Ok;
 }
 
 bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost)
@@ -200,6 +218,8 @@ bool HidBoard::AwaitReturn(const StreamRequest& request, StreamProgress& progres
                       (channel == 0 || m_link.SetChannel(channel));
         }
         if (resumed) {
+            // A sink that wants another channel has it switched at the next sample.
+            m_streamed = channel;
             m_reporter.Warn("the HID bridge is back; the stream goes on");
             return true;
         }

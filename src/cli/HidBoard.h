@@ -41,9 +41,12 @@ private:
     // it again (quietly: a try that fails is no failure of the run). False when progress was done
     // first; the board is then away and is not told to leave.
     bool AwaitReturn(const StreamRequest& request, StreamProgress& progress, const DeviceIdentity& lost);
+    // Switches the stream to the channel the sink wants, if another.
+    ExitCode FollowSink(const SampleSink& sink);
 
     std::string m_bridge;
     bool m_away = false;  // the stream ended while the bridge was lost
+    int m_streamed = 0;   // the channel the stream was switched to; 0: the board's own
     uint64_t m_missedPolls = 0;  // sample reads of the stream that timed out and were read again
     Reporter& m_reporter;
     SampleFeed m_feed;

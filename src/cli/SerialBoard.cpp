@@ -233,8 +233,9 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
         std::lock_guard<std::mutex> lock(m_lock);
         m_samples.clear();
     }
-    StreamProgress progress(request);
+    StreamProgress progress(request, sink);
     std::deque<TimedSample> batch;
+    int streamed = request.channel;  // 0: the board's own
     while (!progress.Done()) {
         bool lost = false;
         {
@@ -247,7 +248,7 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
             progress.Heard();
             const int channel = timed.record.channel;
             // Frames already on the line when the channel changed belong to the old channel.
-            if (request.channel > 0 && channel != request.channel)
+            if (streamed > 0 && channel != streamed)
                 continue;
             if (progress.Done())
                 break;
@@ -258,6 +259,13 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
             if (!sink.Put(record))
                 return ExitCode::File;
             progress.Counted();
+            const int wanted = sink.WantedChannel();
+            if (wanted > 0 && wanted != streamed) {
+                // The rest of the batch came before the switch: the old channel's.
+                if (!m_link.SelectChannel(wanted))
+                    return PortLost();
+                streamed = wanted;
+            }
         }
         batch.clear();
         if (lost && !request.reconnect)
@@ -266,6 +274,9 @@ ExitCode SerialBoard::StreamInSession(const StreamRequest& request, SampleSink& 
             const ExitCode back = AwaitReturn(request, progress, device);
             if (back != ExitCode::Ok)
                 return back;
+            // The session came back on the request's channel; a sink that wants another has it
+            // switched at the next sample.
+            streamed = request.channel;
             continue;
         }
         if (progress.SilentMs() > static_cast<uint64_t>(kBoardReplyLimitMs))

@@ -5,12 +5,6 @@
 
 namespace {
 
-struct Field {
-    const char* name;
-    std::optional<std::string> value;  // absent: the part could not be measured
-};
-
-// At most three decimals, without trailing zeros: 20, 20.5, 3.333.
 std::string Decimal(double value)
 {
     char text[64];
@@ -23,22 +17,24 @@ std::string Decimal(double value)
     return shown == "-0" ? "0" : shown;
 }
 
-std::optional<std::string> Shown(const std::optional<double>& value)
+} // namespace
+
+std::optional<std::string> ShownValue(const std::optional<double>& value)
 {
     return value ? std::optional<std::string>(Decimal(*value)) : std::nullopt;
 }
 
-std::optional<std::string> Shown(const std::optional<int>& value)
+std::optional<std::string> ShownValue(const std::optional<int>& value)
 {
     return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
 }
 
-std::optional<std::string> Shown(const std::optional<bool>& value)
+std::optional<std::string> ShownValue(const std::optional<bool>& value)
 {
     return value ? std::optional<std::string>(*value ? "true" : "false") : std::nullopt;
 }
 
-std::vector<Field> Fields(int channel, const SignalStats& stats)
+std::vector<StatsField> StatsFields(int channel, const SignalStats& stats)
 {
     return {
         {"channel", std::to_string(channel)},
@@ -46,34 +42,50 @@ std::vector<Field> Fields(int channel, const SignalStats& stats)
         {"idle_samples", std::to_string(stats.idleSamples)},
         {"touched_samples", std::to_string(stats.touchedSamples)},
         {"ramp_samples", std::to_string(stats.rampSamples)},
-        {"baseline", Shown(stats.baseline)},
-        {"noise_pp", Shown(stats.noisePp)},
-        {"noise_rms", Shown(stats.noiseRms)},
-        {"touch_level", Shown(stats.touchLevel)},
-        {"delta", Shown(stats.delta)},
-        {"snr", Shown(stats.snr)},
-        {"pass", Shown(stats.pass)},
-        {"suggested_threshold", Shown(stats.suggestedThreshold)},
+        {"baseline", ShownValue(stats.baseline)},
+        {"noise_pp", ShownValue(stats.noisePp)},
+        {"noise_rms", ShownValue(stats.noiseRms)},
+        {"touch_level", ShownValue(stats.touchLevel)},
+        {"delta", ShownValue(stats.delta)},
+        {"snr", ShownValue(stats.snr)},
+        {"pass", ShownValue(stats.pass)},
+        {"suggested_threshold", ShownValue(stats.suggestedThreshold)},
     };
 }
 
-} // namespace
+std::string JsonObject(const std::vector<StatsField>& fields)
+{
+    std::string json = "{";
+    for (const StatsField& field : fields) {
+        if (json.size() > 1)
+            json += ",";
+        json += "\"" + std::string(field.name) + "\":" + field.value.value_or("null");
+    }
+    return json + "}";
+}
 
 std::string FormatStatsText(int channel, const SignalStats& stats)
 {
     std::string text;
-    for (const Field& field : Fields(channel, stats))
+    for (const StatsField& field : StatsFields(channel, stats))
         text += std::string(field.name) + " " + field.value.value_or("-") + "\n";
     return text;
 }
 
 std::string FormatStatsJson(int channel, const SignalStats& stats)
 {
-    std::string json = "{";
-    for (const Field& field : Fields(channel, stats)) {
-        if (json.size() > 1)
-            json += ",";
-        json += "\"" + std::string(field.name) + "\":" + field.value.value_or("null");
-    }
-    return json + "}\n";
+    return JsonObject(StatsFields(channel, stats)) + "\n";
+}
+
+std::string CrowdedSuggestionText(int channel, const SignalStats& stats)
+{
+    return "channel " + std::to_string(channel) + ": the suggested threshold " +
+           std::to_string(stats.suggestedThreshold.value_or(0)) +
+           " lies within one noise band of the idle maximum or the touch level";
+}
+
+std::string NeverIdleText(int channel, const SignalStats& stats)
+{
+    return "channel " + std::to_string(channel) + " was never idle in " + std::to_string(stats.samples) +
+           " samples: no baseline to measure the touch against";
 }

@@ -9,8 +9,8 @@ uint64_t MsBetween(std::chrono::steady_clock::time_point from, std::chrono::stea
 
 } // namespace
 
-StreamProgress::StreamProgress(const StreamRequest& request)
-    : m_request(request), m_start(Clock::now()), m_lastHeard(m_start)
+StreamProgress::StreamProgress(const StreamRequest& request, const SampleSink& sink)
+    : m_request(request), m_sink(sink), m_start(Clock::now()), m_lastHeard(m_start)
 {
 }
 
@@ -31,7 +31,7 @@ uint64_t StreamProgress::SilentMs() const
 
 bool StreamProgress::Done() const
 {
-    if (m_request.stop && m_request.stop->load())
+    if ((m_request.stop && m_request.stop->load()) || m_sink.Complete())
         return true;
     if (m_request.maxSamples > 0 && m_samples >= m_request.maxSamples)
         return true;

@@ -1,5 +1,6 @@
 #pragma once
-// When a stream has what it was asked for: a sample count, a duration or a stop signal.
+// When a stream has what it was asked for: a sample count, a duration, a stop signal or all its sink
+// needs.
 #include "cli/Board.h"
 
 #include <chrono>
@@ -8,7 +9,7 @@ class StreamProgress {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit StreamProgress(const StreamRequest& request);
+    StreamProgress(const StreamRequest& request, const SampleSink& sink);
 
     uint64_t ElapsedMs() const;
     // Milliseconds from the start to a moment after it.
@@ -21,6 +22,7 @@ public:
 
 private:
     const StreamRequest& m_request;
+    const SampleSink& m_sink;
     const Clock::time_point m_start;
     Clock::time_point m_lastHeard;
     uint64_t m_samples = 0;

@@ -56,6 +56,7 @@ void MainFrame::ChartTick()
     if (!m_historyChart->Paused())
         RefreshChart();
     UpdateSignalReadout();
+    UpdateKeyPanel();
     if (m_indicatorDelayTicks > kIndicatorDelayTicks)
         UpdateTouchIndicators();
     else

@@ -2,6 +2,7 @@
 // Helpers shared by the GUI tests: pumping the event loop while waiting for a condition, and a look
 // at the window's private state.
 #include "MainFrame.h"
+#include "ui/keys/KeyPanel.h"
 #include "ui/record/HistoryChart.h"
 #include "ui/record/RecordingControl.h"
 #include "ui/record/ReplayControl.h"
@@ -171,6 +172,9 @@ struct MainFrameProbe {
     RecordingControl& recording() { return *f.m_recordingControl; }
     ReplayControl& replay() { return *f.m_replayControl; }
     SampleFeed& sampleFeed() { return f.m_sampleFeed; }
+
+    // The key panel.
+    KeyPanel* keyPanel() { return f.m_keyPanel; }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

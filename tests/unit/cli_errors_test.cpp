@@ -106,7 +106,7 @@ TEST_F(CliErrorTest, UsageErrorsExitWithTwo)
             {{"read", "--sim-serial", "--baud", "0"}, "--baud: 0 is out of range"},
             {{"stream", "--sim", "--seconds", "1", "--samples", "5"}, "excludes"},
             {{"stream", "--sim", "--samples", "many"}, "--samples: 'many' is not a whole number"},
-            {{"frobnicate", "--sim"}, "unknown command 'frobnicate'; the commands are ports, read, apply, stream, stats, export"},
+            {{"frobnicate", "--sim"}, "unknown command 'frobnicate'; the commands are ports, read, apply, stream, stats, scan, export"},
             // Known only once the board has said how many channels it has.
             {{"stream", "--sim", "--channel", "5"}, "--channel 5: the board has 4 channels"},
             {{"stream", "--sim-serial", "--channel", "5"}, "--channel 5: the board has 4 channels"},
@@ -247,7 +247,7 @@ TEST_F(CliErrorTest, PortsListsEveryBridgeAndTheSerialPorts)
 // without the parser's type tags.
 TEST_F(CliErrorTest, HelpGroupsTheSimulatedBoardAndNamesValuesPlainly)
 {
-    for (const char* command : {"read", "apply", "stream", "stats", "export", "ports"}) {
+    for (const char* command : {"read", "apply", "stream", "stats", "scan", "export", "ports"}) {
         SCOPED_TRACE(command);
         const CliOutcome outcome = RunCli({command, "--help"});
         ASSERT_EQ(outcome.exitCode, 0);
@@ -274,7 +274,7 @@ TEST_F(CliErrorTest, EveryCommandHasHelp)
     const Case cases[] = {
         {"ports", "--sim"},           {"read", "--json"},
         {"apply", "--verify"},        {"stream", "no spike filter"},
-        {"export", "--output"},
+        {"scan", "--dwell-ms"},       {"export", "--output"},
     };
     for (const Case& c : cases) {
         const CliOutcome outcome = RunCli({c.command, "--help"});

@@ -1,62 +1,17 @@
 // touchtuner-cli stats against the simulated board on both links: a key held part of the run gives
 // the channel's known baseline, noise and rise; no press leaves the touched parts empty.
 #include "cli_board.h"
+#include "cli_json.h"
 #include "cli_process.h"
+#include "cli_usage.h"
 
 #include "sim/SimSignal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-
 using namespace clitest;
 
 namespace {
-
-const std::vector<std::string> kStatsKeys = {
-    "channel", "samples", "idle_samples", "touched_samples", "ramp_samples", "baseline", "noise_pp",
-    "noise_rms", "touch_level", "delta", "snr", "pass", "suggested_threshold",
-};
-
-struct Printed {
-    std::vector<std::string> keys;  // in the order printed
-    std::map<std::string, std::string> values;
-
-    double Number(const std::string& key) const
-    {
-        const auto found = values.find(key);
-        if (found == values.end()) {
-            ADD_FAILURE() << "no " << key;
-            return 0;
-        }
-        char* end = nullptr;
-        const double value = std::strtod(found->second.c_str(), &end);
-        EXPECT_TRUE(end != found->second.c_str() && *end == '\0') << key << " = " << found->second;
-        return value;
-    }
-};
-
-// One flat JSON object of numbers, booleans and nulls: the values hold no comma or colon.
-Printed ParseJsonObject(const std::string& text)
-{
-    Printed printed;
-    EXPECT_EQ(text.substr(0, 2), "{\"");
-    EXPECT_EQ(text.substr(text.size() > 2 ? text.size() - 2 : 0), "}\n");
-    const std::string body = text.size() > 3 ? text.substr(1, text.size() - 3) : "";
-    size_t at = 0;
-    while (at < body.size()) {
-        const size_t comma = std::min(body.find(',', at), body.size());
-        const std::string pair = body.substr(at, comma - at);
-        const size_t colon = pair.find(':');
-        EXPECT_TRUE(colon != std::string::npos && pair.front() == '"' && pair[colon - 1] == '"') << pair;
-        const std::string key = pair.substr(1, colon - 2);
-        printed.keys.push_back(key);
-        printed.values[key] = pair.substr(colon + 1);
-        at = comma + 1;
-    }
-    return printed;
-}
 
 // "name value" lines.
 Printed ParseTextLines(const std::string& text)
@@ -185,11 +140,7 @@ TEST(CliStatsUsage, MissingOrMisplacedOptionsExitWithTwo)
 {
     if (std::string(CliProgram()).empty())
         GTEST_SKIP() << "touchtuner-cli was not built";
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Case cases[] = {
+    ExpectUsageFailures({
         {{"stats", "--sim", "--samples", "10"}, "--channel"},
         {{"stats", "--sim", "--channel", "1"}, "give --seconds S or --samples N"},
         {{"stats", "--sim", "--channel", "1", "--seconds", "1", "--samples", "10"}, "excludes"},
@@ -205,15 +156,7 @@ TEST(CliStatsUsage, MissingOrMisplacedOptionsExitWithTwo)
          "--samples: 99999999999999999999999 is out of range; give a whole number of 1 or more"},
         {{"stats", "--sim", "--channel", "1", "--samples", "0"}, "give a whole number of 1 or more"},
         {{"stats", "--sim", "--channel", "0", "--samples", "10"}, "--channel: 0 is out of range; give a whole number in 1..10"},
-    };
-    for (const Case& c : cases) {
-        // Bounded: a time that never ends must not hang the test.
-        const CliOutcome outcome = CliProcess(c.args).Finish(std::chrono::seconds(10));
-        EXPECT_EQ(outcome.exitCode, 2) << c.message << "\n" << outcome.err;
-        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
-        EXPECT_LT(outcome.err.size(), 200u) << outcome.err;
-        EXPECT_EQ(outcome.out, "");
-    }
+    });
 }
 
 // A board that sends its table but never a sample: the missing samples are the failure, not a

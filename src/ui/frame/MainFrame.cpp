@@ -74,6 +74,7 @@ MainFrame::MainFrame(wxWindow* parent)
     AppendLanguageMenu(*this, *m_menuHelp, [this](const wxString& text) { ReportStatus(text, false); });
     AppendTuningGuideItem();
     AddReconnectMenuItem();
+    SetupKeyPanel();
     FitDisplay();
     SetupChart();
     SetupHistory();

@@ -7,6 +7,7 @@
 #include "debug/ChartSampleInput.h"
 #include "debug/FirstFrameWatch.h"
 #include "debug/HidSessionLink.h"
+#include "debug/KeyTouches.h"
 #include "debug/ReconnectWatch.h"
 #include "debug/SampleFeed.h"
 #include "debug/SampleWindow.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 class HistoryChart;
+class KeyPanel;
 class RecordingControl;
 class TuningGuideDialog;
 class ReplayControl;
@@ -245,6 +247,10 @@ private:
     void EndTuningGuideSession();
     void CloseTuningGuide();
     void UpdateSignalReadout();
+    // The key panel: built under the chart, shown each chart tick; a tile's click charts its channel.
+    void SetupKeyPanel();
+    void UpdateKeyPanel();
+    void ChartChannel(int channel);
 
     // A pick of the item already chosen must reach OnDebugChannelSelected too.
     void OnDebugChannelDropDown(wxCommandEvent& event);
@@ -300,6 +306,9 @@ private:
     ChartSampleInput m_chartInput;
     // The measure shown under the chart, from the same records.
     SignalReadout m_signalReadout;
+    // Every key's touch state and presses, from the same records, and the panel that shows them.
+    KeyTouches m_keyTouches;
+    KeyPanel* m_keyPanel = nullptr;
     // What the tuning guide's runs measured, kept for its next run.
     TuningResults m_tuningResults;
     // Sample window with its plot vectors and maximum, under its own lock.

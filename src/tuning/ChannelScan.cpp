@@ -1,0 +1,127 @@
+#include "tuning/ChannelScan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The idle samples with the touched ones of the last press only: earlier presses, perhaps lighter
+// or heavier, do not blur the figure of the one the operator just made.
+std::vector<TouchSample> IdleAndLastPress(const std::deque<TouchSample>& samples)
+{
+    size_t lastPressEnd = samples.size();
+    while (lastPressEnd > 0 && !samples[lastPressEnd - 1].touched)
+        --lastPressEnd;
+    size_t lastPressStart = lastPressEnd;
+    while (lastPressStart > 0 && samples[lastPressStart - 1].touched)
+        --lastPressStart;
+    std::vector<TouchSample> kept;
+    kept.reserve(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (!samples[i].touched || (i >= lastPressStart && i < lastPressEnd))
+            kept.push_back(samples[i]);
+    }
+    return kept;
+}
+
+} // namespace
+
+ChannelScan::ChannelScan(std::vector<ScanTarget> targets, ScanSettings settings, Select select, NowMs nowMs)
+    : m_settings([&settings] {
+          settings.dwellMs = std::clamp(settings.dwellMs, ScanSettings::kMinDwellMs, ScanSettings::kMaxDwellMs);
+          return settings;
+      }()),
+      m_select(std::move(select)), m_nowMs(std::move(nowMs))
+{
+    for (const ScanTarget& target : targets)
+        m_channels.push_back({ScanFigures{target, 0, {}, {}, {}}, {}});
+}
+
+void ChannelScan::Start(int charted)
+{
+    if (m_channels.empty())
+        return;
+    m_charted = charted;
+    m_rounds = 0;
+    m_finished = false;
+    m_running = true;
+    Visit(0);
+}
+
+void ChannelScan::Stop()
+{
+    if (!m_running && !m_finished)
+        return;
+    m_running = false;
+    m_select(m_charted);
+}
+
+int ChannelScan::ScannedChannel() const
+{
+    return m_running ? m_channels[m_current].figures.target.channel : 0;
+}
+
+void ChannelScan::Visit(size_t index)
+{
+    m_current = index;
+    m_settling = m_settings.settleSamples;
+    m_dwellStart.reset();
+    ++m_channels[index].figures.visits;
+    m_select(m_channels[index].figures.target.channel);
+    m_selectedAt = m_nowMs();
+}
+
+void ChannelScan::OnSample(const SampleRecord& record)
+{
+    if (!m_running)
+        return;
+    ChannelState& state = m_channels[m_current];
+    const uint64_t now = m_nowMs();
+    if (record.channel != state.figures.target.channel) {
+        if (!m_dwellStart && now - m_selectedAt >= kSwitchLimitMs)
+            m_switchIgnored = true;
+        return;
+    }
+    m_switchIgnored = false;
+    if (!m_dwellStart)
+        m_dwellStart = now;
+    if (now - *m_dwellStart >= m_settings.dwellMs) {
+        const size_t next = (m_current + 1) % m_channels.size();
+        if (next == 0 && ++m_rounds == m_settings.rounds) {
+            m_running = false;
+            m_finished = true;
+            return;
+        }
+        Visit(next);
+        return;
+    }
+    if (m_settling > 0) {
+        --m_settling;
+        return;
+    }
+    const uint16_t bit = uint16_t(1u << (record.channel - 1));
+    if (state.samples.size() == kKeptSamples)
+        state.samples.pop_front();
+    state.samples.push_back({record.sample, (record.touchMask & bit) != 0});
+}
+
+std::vector<ScanFigures> ChannelScan::Figures() const
+{
+    std::vector<ScanFigures> figures;
+    figures.reserve(m_channels.size());
+    for (const ChannelState& state : m_channels)
+        figures.push_back(Measure(state));
+    return figures;
+}
+
+ScanFigures ChannelScan::Measure(const ChannelState& state) const
+{
+    ScanFigures figures = state.figures;
+    figures.stats = MeasureSignal(IdleAndLastPress(state.samples), m_settings.signal);
+    const int threshold = figures.target.threshold;
+    if (figures.stats.idleMax)
+        figures.idleMargin = threshold - *figures.stats.idleMax;
+    if (figures.stats.touchLevel)
+        figures.touchMargin = *figures.stats.touchLevel - threshold;
+    return figures;
+}
