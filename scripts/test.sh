@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
 jobs=$(nproc)
+# Compiler-cache entries hold paths relative to the checkout, so a fresh clone elsewhere (CI) finds
+# the objects an earlier build compiled.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 run_suite() { # build-dir cmake-args... ; then ctest args after --
   local dir=$1; shift
