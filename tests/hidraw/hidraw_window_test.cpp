@@ -49,7 +49,8 @@ TEST_F(HidrawWindowTest, UsbSessionChartsTheSamplesTheBridgeSent)
     probe->sampleFeed().Unsubscribe(collector);
     board->SentLog().End();
     EXPECT_FALSE(probe->hidSessionActive());
-    EXPECT_FALSE(board->InDebugMode());
+    // The exit-debug report is on its way through the socket: the bridge's side takes it in its own time.
+    EXPECT_TRUE(WaitFor([&] { return !board->InDebugMode(); }));
     const std::vector<SimSentSample> charted = collector.Samples();
     const std::vector<SimSentSample> sent = board->SentLog().Samples();
     ASSERT_GE(charted.size(), 50u);
