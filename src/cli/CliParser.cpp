@@ -294,7 +294,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
                                                   "suggested threshold, idle and touched told apart by the board's "
                                                   "touch mask.");
-    stats->footer("Samples outside -249..249 are spikes and are not counted.");
+    stats->footer("Samples outside -249..249 are spikes and are not counted; nor are the samples on the\n"
+                  "ramp of a press or a release (ramp_samples), which are neither idle nor touched.");
     AddLinkOptions(*stats, flags);
     stats->add_option("--channel", options.channel, "measure this channel (1..10)")
         ->check(WholeNumber(1, kChannelRows))
