@@ -1,7 +1,11 @@
 #include "DemoPanel.h"
 
+#include "ControlSearch.h"
 #include "UiText.h"
+#include "shell/ToolWindowPlacement.h"
 #include "sim/SimBoard.h"
+
+#include <mathplot.h>
 
 #include <wx/checkbox.h>
 #include <wx/display.h>
@@ -9,11 +13,37 @@
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kBorder = 8;
+// The keys' layouts, the preferred first: two rows of five, five rows of two, and for a display
+// too small for either beside the main window, two rows of five keys captioned by number alone.
+struct KeyLayout {
+    int columns;
+    bool numbersOnly;
+};
+constexpr KeyLayout kKeyLayouts[] = {{5, false}, {2, false}, {5, true}};
+constexpr int kNumberPadding = 24;
+
+wxString KeyCaption(int key)
+{
+    return wxString::Format(Tr("模拟按键 %d"), key + 1);
+}
+constexpr int kGap = 8;
+
+ScreenRect ToPixels(const wxRect& rect)
+{
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+wxRect ToWx(const ScreenRect& rect)
+{
+    return wxRect(rect.x, rect.y, rect.width, rect.height);
+}
 
 } // namespace
 
@@ -34,9 +64,10 @@ DemoPanel::DemoPanel(wxWindow* parent, std::vector<std::shared_ptr<SimBoard>> bo
 
 wxSizer* DemoPanel::BuildKeyButtons(wxWindow* panel)
 {
-    auto* keys = new wxGridSizer(2, 5, 4, 4);
+    auto* keys = new wxGridSizer(0, kKeyLayouts[0].columns, 4, 4);
+    m_keys = keys;
     for (int key = 0; key < kKeys; ++key) {
-        auto* button = new wxToggleButton(panel, wxID_ANY, wxString::Format(Tr("模拟按键 %d"), key + 1));
+        auto* button = new wxToggleButton(panel, wxID_ANY, KeyCaption(key));
         button->Bind(wxEVT_TOGGLEBUTTON, [this, key](wxCommandEvent& event) {
             for (const std::shared_ptr<SimBoard>& board : m_boards) {
                 if (event.IsChecked())
@@ -87,17 +118,40 @@ std::vector<std::pair<std::string, const wxWindow*>> DemoPanel::Controls() const
     return controls;
 }
 
-void DemoPanel::PlaceBeside(const wxWindow& window)
+wxSize DemoPanel::FitKeyLayout(size_t layout)
 {
-    const wxRect frame = window.GetRect();
+    const KeyLayout& keys = kKeyLayouts[layout];
+    m_keys->SetCols(keys.columns);
+    for (size_t key = 0; key < m_keyButtons.size(); ++key) {
+        wxWindow* button = m_keyButtons[key];
+        const wxString caption = KeyCaption(static_cast<int>(key));
+        button->SetLabel(keys.numbersOnly ? wxString::Format("%d", static_cast<int>(key) + 1) : caption);
+        button->SetToolTip(keys.numbersOnly ? caption : wxString());
+        // A number needs no button of the usual width.
+        button->SetMinSize(keys.numbersOnly ? wxSize(button->GetTextExtent("10").x + button->FromDIP(kNumberPadding), -1)
+                                            : wxDefaultSize);
+    }
+    m_column->GetContainingWindow()->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
+    return GetSizer()->ComputeFittingWindowSize(this);
+}
+
+void DemoPanel::PlaceBeside(wxWindow& window)
+{
     const int display = wxDisplay::GetFromWindow(&window);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const wxSize size = GetSize();
-    constexpr int kGap = 8;
-    wxPoint at(frame.GetRight() + kGap, frame.GetTop());
-    if (at.x + size.x > area.GetRight())
-        at = wxPoint(frame.GetLeft(), frame.GetBottom() + kGap);
-    if (at.y + size.y > area.GetBottom())
-        at = wxPoint(frame.GetRight() - size.x, frame.GetBottom() - size.y);
-    Move(at);
+    std::vector<PixelSize> layouts;
+    for (size_t layout = 0; layout < std::size(kKeyLayouts); ++layout) {
+        const wxSize size = FitKeyLayout(layout);
+        layouts.push_back({size.x, size.y});
+    }
+    // The chart has no controls on it: the one part of the window the keys may cover.
+    const wxWindow* chart = FindDescendant<mpWindow>(&window);
+    const wxRect freeArea = chart != nullptr ? chart->GetScreenRect() : wxRect();
+    const wxSize minimum = window.GetMinSize();
+    const ToolPlacement placed = PlaceToolWindow(ToPixels(area), ToPixels(window.GetRect()), {minimum.x, minimum.y},
+                                                 layouts, ToPixels(freeArea), kGap);
+    window.SetSize(ToWx(placed.main));
+    FitKeyLayout(placed.layout);
+    SetSize(ToWx(placed.tool));
 }

@@ -29,6 +29,7 @@ const CaptionedControl kCaptionedControls[] = {
     {"main.start", ">>  开始调试"}, {"main.usb", "USB"},           {"main.uart", "UART"},
     {"main.apply", "应用当前参数"}, {"main.export", "导出参数文件"}, {"main.auto", "自动阈值选择"},
     {"main.pause", "暂停"},         {"main.record", "录制"},         {"main.play", "播放"},
+    {"main.scan", "扫描全部通道"},
 };
 
 struct MenuPlace {
@@ -42,6 +43,7 @@ const MenuPlace kMenuPlaces[] = {
     {"main.menu.file.open", "文件", "打开录制…"},
     {"main.menu.tools", "工具", nullptr},
     {"main.menu.tools.guide", "工具", "调参向导…"},
+    {"main.menu.tools.scan", "工具", "扫描全部通道"},
     {"main.menu.help", "帮助", nullptr},
     {"main.menu.help.manual", "帮助", "帮助"},
     {"main.menu.help.about", "帮助", "关于"},

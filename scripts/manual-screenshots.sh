@@ -169,7 +169,9 @@ ClickIn() {
 ClickUntilGone() {
     local dialog
     for _ in $(seq 10); do
-        dialog=$(VisibleWindow "$1")
+        dialog=$(WindowLine "$1" | awk '{print $1}' || true)
+        # A title of several lines (the About box's) is found by its start.
+        [ -z "$dialog" ] && dialog=$(VisibleWindow "$1")
         [ -z "$dialog" ] && return
         ClickIn "$dialog" "$2" "$3"
         sleep 0.5
@@ -182,10 +184,11 @@ ClickUntilGone() {
 ExportTo() {
     Click main.export 0.5
     local dialog
-    dialog=$(WaitWindowTitled 'Save As')
+    dialog=$(WaitChineseWindow '导出参数文件')
     ClickIn "$dialog" 400 26
+    xdotool key ctrl+a
     xdotool type --delay 30 "$1"
-    ClickUntilGone 'Save As' -50 -24
+    ClickUntilGone '导出参数文件' -50 -24
     sleep 1
 }
 
@@ -279,9 +282,9 @@ Shoot status-applied "$statusBar"
 
 # 6. The header export: the dialog, a name without ".h", then a folder that takes no files.
 Click main.export 0.5
-dialog=$(WaitWindowTitled 'Save As')
+dialog=$(WaitChineseWindow '导出参数文件')
 import -window "$dialog" "$out/export-dialog.png"
-ClickUntilGone 'Save As' -140 -24
+ClickUntilGone '导出参数文件' -140 -24
 ExportTo "$work/firmware/para"
 cp "$work/firmware/para.h" "$root/docs/manual/para-example.h"
 ExportTo /proc/para
@@ -296,12 +299,19 @@ ClickUntilGone 'About Version-2.0.2' 180 -20
 # 8. Tuning by measurement over the USB bridge: the readout under the chart, the guide answered
 # with the demo's simulated keys (the boards' own touches off first), its result table.
 xdotool windowmove "$keyWindow" "$keysAsideX" 0
+# The main window is as wide as the key window's place allows: the key window goes over it.
+xdotool windowraise "$keyWindow"
 sleep 1
 ClickKeys keys.touches
 Click main.start 2
 Shoot readout "$readout"
 ChooseMenuItem main.menu.tools.guide 1
 dialog=$(WaitChineseWindow '调参向导')
+# Under the key window, so that neither hides the other in the guide's pictures.
+read -r _ _ keysH _ < <(GeometryRect keys)
+xdotool windowmove "$dialog" "$((screenW - $(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^WIDTH=//p')))" "$((keysH + 8))"
+xdotool windowraise "$dialog"
+sleep 0.5
 import -window "$dialog" "$out/tuning-guide-idle.png"
 # Each key: held once the idle recording (2 s) is over, let go after the press recording (1.5 s).
 for key in 0 1 2 3; do
@@ -313,6 +323,26 @@ done
 sleep 2
 import -window "$dialog" "$out/tuning-results.png"
 ClickIn "$dialog" -50 -24
+Click main.start 0.6
+
+# 8b. All keys at once: a scan of every channel while key 3 is held and let go, the bars under the
+# key tiles, the chart's marks where the stream changed channel, a marker set by hand.
+Click main.start 2
+Click main.scan 0.5
+for _ in 1 2; do
+    ClickKeys keys.key.3
+    sleep 1.2
+    ClickKeys keys.key.3
+    sleep 1
+done
+# The key window stands over the chart: out of the picture while it is taken.
+xdotool windowmove "$keyWindow" 0 2000
+sleep 0.5
+Shoot scan
+xdotool windowmove "$keyWindow" "$keysAsideX" 0
+xdotool windowraise "$keyWindow"
+sleep 0.5
+Click main.scan 0.5
 Click main.start 0.6
 ClickKeys keys.touches
 xdotool windowmove "$keyWindow" 0 2000

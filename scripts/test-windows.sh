@@ -2,7 +2,8 @@
 # The Windows programs under Wine: builds them (scripts/build-windows.sh), runs the unit tests as a
 # Windows executable, checks that touchtuner-cli.exe gives the Linux program's results (export bytes,
 # and read, apply, stream and Ctrl-C against touchtuner-sim on a pseudo-terminal mapped to COM5),
-# and starts the window and the demo under Xvfb, the demo streaming from its simulated USB board.
+# and starts the window and the demo under Xvfb, the demo streaming from its simulated USB board and
+# looking as on Linux: a white chart without scroll bars, channel indicators in dark text.
 #   scripts/test-windows.sh [LINUX_BUILD]   LINUX_BUILD holds the Linux touchtuner-cli and
 #                                           touchtuner-sim (default: build, from scripts/test.sh)
 # Screenshots and outputs stay in build-windows/wine-test. Prints the time each part took.
@@ -206,6 +207,18 @@ desktop_share() {
   convert "$1" -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:mean]' info:
 }
 
+# common_colour FILE GEOMETRY: the most common colour in that part of the picture, as #RRGGBB.
+common_colour() {
+  convert "$1" -crop "$2" +repage -format %c histogram:info:- | sort -rn | head -1 |
+    grep -o '#[0-9A-F]\{6\}' | head -1
+}
+# white_share FILE GEOMETRY: the share of pure white pixels in that part of the picture, 0 to 1.
+white_share() {
+  convert "$1" -crop "$2" +repage -fill black +opaque white -fill white -opaque white -format '%[fx:mean]' info:
+}
+# The strips along a window's edges that a scroll bar would cover.
+edge=3
+
 # window_shown FILE: waits up to 90 s for a window to cover most of the desktop; FILE shows it.
 window_shown() {
   for _ in $(seq 45); do
@@ -259,6 +272,41 @@ if [ "${changed%%[!0-9]*}" -gt 200 ] 2>/dev/null; then
 else
   fail "touchtuner-demo.exe streams from its simulated USB board"
 fi
+# The chart looks as on Linux: a white plot (the most common colour of the chart's middle, between the
+# lines), and no scroll bars along its right and bottom edges, where the plot's white runs to the end.
+# The first picture is the one the report describes: a session shrinks the chart for its readout.
+if [ -n "${chart_rect:-}" ]; then
+  read -r x y w h <<<"$chart_rect"
+  middle=$(common_colour "$out/demo-0.png" "$((w / 2))x$((h / 2))+$((x + w / 4))+$((y + h / 4))")
+  if [ "$middle" = "#FFFFFF" ]; then
+    pass "the chart's plot is white"
+  else
+    fail "the chart's plot is white (its colour is $middle)"
+  fi
+  right=$(white_share "$out/demo-0.png" "${edge}x$h+$((x + w - edge))+$y")
+  bottom=$(white_share "$out/demo-0.png" "${w}x$edge+$x+$((y + h - edge))")
+  if [ "$right" = 1 ] && [ "$bottom" = 1 ]; then
+    pass "no scroll bars around the chart"
+  else
+    fail "no scroll bars around the chart (white share of its right edge $right, of its bottom edge $bottom)"
+  fi
+else
+  fail "the chart's colours (the demo reported no chart)"
+fi
+# The indicators of the board's channels read in dark text on their colours while streaming, not in
+# the grey of a disabled button (the darkest pixel of the first two, 0 black to 1 white).
+for channel in 1 2; do
+  darkest=1
+  if indicator=$(GeometryRect "main.channel.$channel"); then
+    read -r x y w h <<<"$indicator"
+    darkest=$(convert "$out/demo-2.png" -crop "${w}x$h+$x+$y" +repage -colorspace gray -format '%[fx:minima]' info:)
+  fi
+  if awk -v d="$darkest" 'BEGIN { exit !(d < 0.3) }'; then
+    pass "channel $channel's indicator reads in dark text"
+  else
+    fail "channel $channel's indicator reads in dark text (its darkest pixel $darkest)"
+  fi
+done
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 finished=$(date +%s)

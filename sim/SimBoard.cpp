@@ -1,5 +1,7 @@
 #include "sim/SimBoard.h"
 
+#include <algorithm>
+
 namespace {
 
 bool ValidChannel(int channel) { return channel >= 0 && channel < SimBoard::kMaxChannels; }
@@ -47,6 +49,11 @@ bool SimBoard::SetParameters(int channel, uint8_t mapping, uint8_t threshold) {
     return true;
 }
 
+bool SimBoard::StoreWritten(int channel, uint8_t mapping, uint8_t threshold) {
+    const bool altered = m_faults.Has(SimFault::StoresOther) && channel == ChannelCount() - 1;
+    return SetParameters(channel, mapping, altered ? static_cast<uint8_t>(threshold - 1) : threshold);
+}
+
 std::array<uint8_t, SimBoard::kParameterBlockSize> SimBoard::ParameterBlock() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_block;
@@ -84,16 +91,52 @@ void SimBoard::SetStatus(uint8_t status) {
     m_status = status;
 }
 
+void SimBoard::NoteSampleTime(uint64_t timeMs) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_firstSampleMs) m_firstSampleMs = timeMs;
+    m_lastSampleMs = std::max(m_lastSampleMs, timeMs);
+}
+
+bool SimBoard::Streamed() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_firstSampleMs.has_value();
+}
+
+uint64_t SimBoard::BoardTimeLocked(uint64_t timeMs) const {
+    const uint64_t origin = m_firstSampleMs.value_or(0);
+    return timeMs > origin ? timeMs - origin : 0;
+}
+
+bool SimBoard::PressKey(int key) {
+    if (!ValidChannel(key)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_heldFrom[key]) m_heldFrom[key] = static_cast<int64_t>(BoardTimeLocked(m_lastSampleMs));
+    return true;
+}
+
+bool SimBoard::HoldKeyFromBefore(int key) {
+    // An hour before the board's time began: any ramp is long over.
+    constexpr int64_t kLongBeforeMs = -3600 * 1000;
+    if (!ValidChannel(key)) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_heldFrom[key] = kLongBeforeMs;
+    return true;
+}
+
 bool SimBoard::PressKey(int key, uint64_t fromMs) {
     if (!ValidChannel(key)) return false;
     std::lock_guard<std::mutex> lock(m_lock);
-    m_heldFrom[key] = fromMs;
+    m_heldFrom[key] = static_cast<int64_t>(fromMs);
     return true;
 }
 
 bool SimBoard::ReleaseKey(int key) {
     if (!ValidChannel(key)) return false;
     std::lock_guard<std::mutex> lock(m_lock);
+    const auto now = static_cast<int64_t>(BoardTimeLocked(m_lastSampleMs));
+    // A key released before its press came down (a press scheduled ahead) has nothing to ramp down.
+    if (m_heldFrom[key] && now > *m_heldFrom[key])
+        m_released[key] = Release{static_cast<uint64_t>(now), static_cast<uint64_t>(now - *m_heldFrom[key])};
     m_heldFrom[key].reset();
     return true;
 }
@@ -110,8 +153,14 @@ SimKeyState SimBoard::KeyStateLocked(int channel, uint64_t timeMs) const {
     SimKeyState key;
     key.channelCount = m_channelCount;
     key.threshold = m_block[2 * channel + 1];
-    key.held = m_heldFrom[channel] && timeMs >= *m_heldFrom[channel];
-    if (key.held) key.heldForMs = timeMs - *m_heldFrom[channel];
+    const uint64_t now = BoardTimeLocked(timeMs);
+    key.held = m_heldFrom[channel] && static_cast<int64_t>(now) >= *m_heldFrom[channel];
+    if (key.held) key.heldForMs = static_cast<uint64_t>(static_cast<int64_t>(now) - *m_heldFrom[channel]);
+    const std::optional<Release>& release = m_released[channel];
+    if (!key.held && release && now >= release->atMs) {
+        key.releasedForMs = now - release->atMs;
+        key.heldForMs = release->heldForMs;
+    }
     key.ownTouches = m_ownTouches;
     return key;
 }

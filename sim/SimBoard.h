@@ -30,6 +30,9 @@ public:
     // False (and nothing changes) for a channel outside 0..9.
     bool SetParameters(int channel, uint8_t mapping, uint8_t threshold);
     std::array<uint8_t, kParameterBlockSize> ParameterBlock() const;
+    // A channel's values as the host wrote them: kept as SetParameters keeps them, except that the
+    // StoresOther fault keeps the last channel's threshold one lower.
+    bool StoreWritten(int channel, uint8_t mapping, uint8_t threshold);
 
     // 0-based index of the channel whose samples are streamed.
     int CurrentChannelIndex() const;
@@ -41,6 +44,14 @@ public:
     // The answer to the last enter-debug request, 0 = accepted.
     uint8_t Status() const;
     void SetStatus(uint8_t status);
+
+    // The faces tell the board the time of each sample they put on the wire, on their own clock. The
+    // board's keys keep its own time, counted from the first of those samples, so that a key held
+    // "from MS" is held MS into the stream however long the host took to start it. Until a face
+    // says so, the board's time is the caller's.
+    void NoteSampleTime(uint64_t timeMs);
+    // A face has put a sample on the wire.
+    bool Streamed() const;
 
     // The signal, with time supplied by the caller. Channels outside the board read as 0.
     int16_t SampleAt(int channel, uint64_t timeMs) const;
@@ -54,9 +65,13 @@ public:
     bool OwnTouches() const { return m_ownTouches; }
 
     // Keys are numbered like the channels (0..9): a finger on key i lifts channel i by its
-    // finger rise. The key counts as held at every time from fromMs on, until it is released.
+    // finger rise, ramping up as on a real pad. Pressed now (at the last sample's time), or from
+    // fromMs of the board's time on; held until released. A release ramps the level down again.
     // False (and nothing changes) for a key outside 0..9.
-    bool PressKey(int key, uint64_t fromMs = 0);
+    bool PressKey(int key);
+    bool PressKey(int key, uint64_t fromMs);
+    // Held since before the board's time began: fully risen from the first sample on.
+    bool HoldKeyFromBefore(int key);
     bool ReleaseKey(int key);
     // Crosstalk: while key is held, the neighbour's touch bit is set as well (false outside 0..9).
     bool SetCrosstalk(int key, int neighbour, bool on);
@@ -69,6 +84,7 @@ public:
 
 private:
     SimKeyState KeyStateLocked(int channel, uint64_t timeMs) const;
+    uint64_t BoardTimeLocked(uint64_t timeMs) const;
 
     const SimSignal m_signal;
     std::atomic<bool> m_spikes{true};
@@ -82,8 +98,17 @@ private:
     int m_currentIndex = 0;
     bool m_debugMode = false;
     uint8_t m_status = 0;
-    // Per key: the time from which it is held, none while released.
-    std::array<std::optional<uint64_t>, kMaxChannels> m_heldFrom{};
+    // The faces' time of the first and of the latest sample put on the wire.
+    std::optional<uint64_t> m_firstSampleMs;
+    uint64_t m_lastSampleMs = 0;
+    // Per key, in the board's time: from when it is held (below 0: before it began), none while released.
+    std::array<std::optional<int64_t>, kMaxChannels> m_heldFrom{};
+    // Per key: its last release, and how long it had been held then (how far its level had risen).
+    struct Release {
+        uint64_t atMs = 0;
+        uint64_t heldForMs = 0;
+    };
+    std::array<std::optional<Release>, kMaxChannels> m_released{};
     // Per key: the channels whose touch bits a press on it sets as well.
     std::array<uint16_t, kMaxChannels> m_crosstalk{};
 };

@@ -48,7 +48,7 @@ void SimController::Execute(uint8_t opcode, uint16_t argument, uint32_t address,
         // block reach, and does not look at the command's length: a shorter block leaves the rest
         // of its channels to whatever follows in the report.
         for (size_t i = 0; i < length / 2 && i < ReportedChannelCount(*m_board); ++i) {
-            m_board->SetParameters(static_cast<int>(i), payload[2 * i], payload[2 * i + 1]);
+            m_board->StoreWritten(static_cast<int>(i), payload[2 * i], payload[2 * i + 1]);
         }
         break;
     default:
@@ -84,6 +84,7 @@ bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint
     }
     case kReadSample: {
         const int channel = m_board->CurrentChannelIndex();
+        m_board->NoteSampleTime(timeMs);
         const uint16_t mask = m_board->TouchMaskAt(timeMs);
         const int16_t value = m_board->SampleAt(channel, timeMs);
         PutBigEndian16(reply, 0, mask);

@@ -20,6 +20,7 @@ constexpr FaultEntry kFaults[kSimFaultCount] = {
     {SimFault::SplitFrames, "split", true},
     {SimFault::Flood, "flood", true},
     {SimFault::Unplugged, "unplug", true},
+    {SimFault::StoresOther, "store-other", true},
 };
 
 constexpr bool TableInEnumOrder() {

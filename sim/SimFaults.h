@@ -16,9 +16,10 @@ enum class SimFault : uint8_t {
     SplitFrames,     // serial: every frame is cut into two writes with a pause between
     Flood,           // serial: samples as fast as the line takes them
     Unplugged,       // HID: transfers fail and the bridge is no longer listed; serial: hang-up
+    StoresOther,     // both faces: a written table is kept with its last channel's threshold one lower
 };
 
-constexpr int kSimFaultCount = static_cast<int>(SimFault::Unplugged) + 1;
+constexpr int kSimFaultCount = static_cast<int>(SimFault::StoresOther) + 1;
 
 // Lower-case names for command lines and messages ("no-reply", "late-reply", ...).
 const char* SimFaultName(SimFault fault);

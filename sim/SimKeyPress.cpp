@@ -26,6 +26,14 @@ bool ParseSimKeyPress(const std::string& text, SimKeyPress& press) {
     if (!ParseDecimal(text.substr(0, at), key) || key < 1 || key > SimBoard::kMaxChannels) return false;
     if (at != std::string::npos && !ParseDecimal(text.substr(at + 1), fromMs)) return false;
     press.key = static_cast<int>(key) - 1;
-    press.fromMs = fromMs;
+    press.fromMs.reset();
+    if (at != std::string::npos) press.fromMs = fromMs;
     return true;
+}
+
+void ApplySimKeyPress(SimBoard& board, const SimKeyPress& press) {
+    if (press.fromMs)
+        board.PressKey(press.key, *press.fromMs);
+    else
+        board.HoldKeyFromBefore(press.key);
 }

@@ -50,6 +50,12 @@ bool SimPullSchedule::Sleep(std::chrono::steady_clock::time_point until)
 
 void SimPullSchedule::Run(SimPull pull)
 {
+    // The board tells no one of its first sample; looking every few milliseconds is close enough.
+    constexpr auto kLook = std::chrono::milliseconds(5);
+    while (!m_board->Streamed()) {
+        if (!Sleep(std::chrono::steady_clock::now() + kLook))
+            return;
+    }
     const auto start = std::chrono::steady_clock::now();
     if (!Sleep(start + pull.at))
         return;

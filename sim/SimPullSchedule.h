@@ -1,6 +1,6 @@
 #pragma once
-// A pulled cable on a timetable: the simulated board is unplugged a while into its run and plugged
-// back a while later, by a thread of its own, so that a program using the board sees the link go
+// A pulled cable on a timetable: the simulated board is unplugged a while after its first sample
+// (so the host's start-up, slow or quick, is not part of the timetable) and plugged back a while later, by a thread of its own, so that a program using the board sees the link go
 // and return. Written on the command line as "AT_MS,FOR_MS".
 #include "sim/SimBoard.h"
 
@@ -12,7 +12,7 @@
 #include <thread>
 
 struct SimPull {
-    std::chrono::milliseconds at{0};      // from the start of the schedule
+    std::chrono::milliseconds at{0};      // from the board's first sample
     std::chrono::milliseconds length{0};  // how long the board stays away
 };
 

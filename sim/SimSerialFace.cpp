@@ -111,7 +111,7 @@ void SimSerialFace::HandleHostFrame(const uint8_t* frame) {
     case kParamDone:
         for (size_t i = 0; i < m_staged.size(); ++i) {
             if (m_staged[i].present) {
-                m_board->SetParameters(static_cast<int>(i), m_staged[i].mapping, m_staged[i].threshold);
+                m_board->StoreWritten(static_cast<int>(i), m_staged[i].mapping, m_staged[i].threshold);
             }
             m_staged[i] = StagedParameter{};
         }
@@ -141,6 +141,7 @@ void SimSerialFace::AddSampleFrame(std::vector<std::vector<uint8_t>>& frames, st
                                    uint64_t timeUs) {
     const uint64_t timeMs = timeUs / 1000;
     const int channel = m_board->CurrentChannelIndex();
+    m_board->NoteSampleTime(timeMs);
     const int16_t value = m_board->SampleAt(channel, timeMs);
     const uint16_t mask = m_board->TouchMaskAt(timeMs);
     frames.push_back(Frame(kSample, static_cast<uint16_t>(channel), static_cast<uint16_t>(value), mask));

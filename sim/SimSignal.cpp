@@ -49,6 +49,11 @@ int SimSignal::Level(int channel, uint64_t timeMs, const SimKeyState& key) const
         const uint64_t ramp = std::min(key.heldForMs, kRampMs);
         return profile.baseline + profile.fingerRise * static_cast<int>(ramp) / static_cast<int>(kRampMs);
     }
+    if (key.releasedForMs && *key.releasedForMs < kRampMs) {
+        // Down from wherever the press had risen to, over the same 30 ms.
+        const int risen = profile.fingerRise * static_cast<int>(std::min(key.heldForMs, kRampMs)) / static_cast<int>(kRampMs);
+        return profile.baseline + risen * static_cast<int>(kRampMs - *key.releasedForMs) / static_cast<int>(kRampMs);
+    }
     if (!key.ownTouches) return profile.baseline;
     return OwnTouchLevel(channel, timeMs, key);
 }

@@ -3,6 +3,7 @@
 // the key's state, so two boards with one seed stream the same samples whoever asks and in
 // whatever order.
 #include <cstdint>
+#include <optional>
 
 // What a channel's sensor sees at one moment besides the time.
 struct SimKeyState {
@@ -10,6 +11,8 @@ struct SimKeyState {
     int threshold = 0;
     bool held = false;        // a finger rests on the key (pressed on demand)
     uint64_t heldForMs = 0;   // since the finger came down: the level ramps up as on a real pad
+    // Since the finger lifted, heldForMs being how long it had rested: the level ramps down again.
+    std::optional<uint64_t> releasedForMs;
     bool ownTouches = true;   // the board's own touches come and go
 };
 

@@ -29,7 +29,7 @@ void PrintUsage(FILE* out) {
                  "  --no-spikes          keep every sample inside the valid band\n"
                  "  --no-touches         no touches of the board's own; keys move only when pressed\n"
                  "  --press K[@MS]       hold key K (1 to 10, the key of channel K) from the start or\n"
-                 "                       from MS milliseconds on; repeatable\n"
+                 "                       from MS milliseconds after the first sample; repeatable\n"
                  "  --fault NAME         misbehave; repeatable. NAME is one of:\n");
     for (int i = 0; i < kSimFaultCount; ++i) {
         const auto fault = static_cast<SimFault>(i);
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     board->SetChannelCount(settings.channels);
     board->SetSpikes(settings.spikes);
     board->SetOwnTouches(settings.ownTouches);
-    for (const SimKeyPress& press : settings.presses) board->PressKey(press.key, press.fromMs);
+    for (const SimKeyPress& press : settings.presses) ApplySimKeyPress(*board, press);
     SimSerialPty::Options options;
     options.samplesPerSecond = settings.rate;
     for (SimFault fault : settings.faults) {

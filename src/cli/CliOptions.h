@@ -51,6 +51,8 @@ struct CliOptions {
     std::string mapList;
     std::string thresholdList;
     std::string tableFile;
+    // A parameter header as the export writes it (apply, export, read).
+    std::string headerFile;
     bool json = false;
     bool verify = false;
     // stream
@@ -64,4 +66,6 @@ struct CliOptions {
     int rounds = 1;
     // export
     std::string outputPath;
+    // summary: the recording to read
+    std::string inputPath;
 };

@@ -102,7 +102,7 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
         ->group(kSimGroup);
     command.add_option("--sim-press", flags.presses,
                        "hold key K of the simulated board (1..10, the key of channel K) from the start, or "
-                       "from MS milliseconds into its run (repeatable)")
+                       "from MS milliseconds after its first sample (repeatable)")
         ->type_name("K[@MS]")
         ->allow_extra_args(false)
         ->group(kSimGroup);
@@ -110,7 +110,7 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
                      "the simulated board touches no key by itself; keys move only with --sim-press")
         ->group(kSimGroup);
     command.add_option("--sim-pull", flags.pull,
-                       "with --sim: the simulated bridge is pulled AT milliseconds into the run and plugged "
+                       "with --sim: the simulated bridge is pulled AT milliseconds after its first sample and plugged "
                        "back FOR milliseconds later")
         ->type_name("AT,FOR")
         ->group(kSimGroup);
@@ -131,6 +131,12 @@ void AddLinkOptions(CLI::App& command, LinkFlags& flags)
         ->group(kSimGroup);
 }
 
+void AddHeaderOption(CLI::App& command, CliOptions& options)
+{
+    command.add_option("--header", options.headerFile, "parameter header as the export writes it (GBK or UTF-8)")
+        ->type_name("FILE");
+}
+
 void AddTableOptions(CLI::App& command, CliOptions& options)
 {
     command.add_option("--map", options.mapList, "mappings, one per channel: 0,1,2 (TK0..TK9)")->type_name("LIST");
@@ -138,6 +144,7 @@ void AddTableOptions(CLI::App& command, CliOptions& options)
         ->type_name("LIST");
     command.add_option("--table", options.tableFile, "table file, one 'mapping,threshold' line per channel")
         ->type_name("FILE");
+    AddHeaderOption(command, options);
 }
 
 // The options of a stream's length, with stream's checks for both stream and stats.
@@ -233,9 +240,10 @@ std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
     const bool lists = !options.mapList.empty() || !options.thresholdList.empty();
     if (lists && (options.mapList.empty() || options.thresholdList.empty()))
         return "--map and --threshold go together";
-    const int sources = (lists ? 1 : 0) + (options.tableFile.empty() ? 0 : 1) +
+    const int sources = (lists ? 1 : 0) + (options.tableFile.empty() ? 0 : 1) + (options.headerFile.empty() ? 0 : 1) +
                         (linkAllowed && options.link.kind != LinkKind::None ? 1 : 0);
-    const std::string choices = linkAllowed ? "--map/--threshold, --table or a link" : "--map/--threshold or --table";
+    const std::string choices =
+        linkAllowed ? "--map/--threshold, --table, --header or a link" : "--map/--threshold, --table or --header";
     if (sources == 0)
         return "give the table: " + choices;
     if (sources > 1)
@@ -247,7 +255,8 @@ std::string CheckTableSource(const CliOptions& options, bool linkAllowed)
 
 ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporter& reporter, ExitCode& code)
 {
-    CLI::App app("Touch-key tuning from scripts: read, apply, stream, measure and export a board's channel table.",
+    CLI::App app("Touch-key tuning from scripts: read, apply, stream, measure and export a board's channel table, and "
+                 "summarise a recording's drift.",
                  "touchtuner-cli");
     app.set_version_flag("--version", TOUCHTUNER_VERSION);
     app.require_subcommand(1);
@@ -258,11 +267,13 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     AddSimOptions(*ports, flags);
     ports->add_flag("--json", options.json, "print JSON for scripts");
 
-    CLI::App* read = app.add_subcommand("read", "Print the board's channel table.");
+    CLI::App* read = app.add_subcommand("read", "Print the board's channel table, or a parameter header's.");
     AddLinkOptions(*read, flags);
+    AddHeaderOption(*read, options);
     read->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* apply = app.add_subcommand("apply", "Write a channel table to the board (thresholds 30..255).");
+    apply->footer("A header is the board's whole table: its CHANNELNUM must be the board's channel count.");
     AddLinkOptions(*apply, flags);
     AddTableOptions(*apply, options);
     CLI::Option* verify =
@@ -291,7 +302,8 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     stream->add_flag("--reconnect", options.reconnect,
                      "when the link is lost, wait for the same board to return and go on with the CSV");
 
-    CLI::App* stats = app.add_subcommand("stats", "Measure one channel's signal: baseline, noise, rise, SNR and a "
+    CLI::App* stats = app.add_subcommand("stats", "Measure one channel: baseline, noise (peak-to-peak and RMS), "
+                                                  "signal (touch level minus baseline; JSON key delta), SNR and a "
                                                   "suggested threshold, idle and touched told apart by the board's "
                                                   "touch mask.");
     stats->footer("Samples outside -249..249 are spikes and are not counted; nor are the samples on the\n"
@@ -305,10 +317,13 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     stats->add_flag("--json", options.json, "print JSON for scripts");
 
     CLI::App* scan = app.add_subcommand("scan", "Measure every channel in turn: the stream dwells on each channel "
-                                                "and prints its baseline, noise, last press, SNR and a suggested "
-                                                "threshold, one line per channel.");
+                                                "and prints its baseline, noise (peak-to-peak and RMS), the signal "
+                                                "of its last press (touch level minus baseline; column and JSON key "
+                                                "delta), SNR and a suggested threshold, one line per channel.");
     scan->footer("The first samples after each switch are left out while the board settles.\n"
                  "Samples outside -249..249 are spikes and are not counted.\n"
+                 "threshold is the board's; the JSON also gives its margin above the idle maximum\n"
+                 "(idle_margin) and below the touch level (touch_margin).\n"
                  "Exit code 3 when no sample was received, the link failed, the board did not take a\n"
                  "channel switch within 3 s, or a channel gave no sample or no idle sample (the\n"
                  "table is printed first).");
@@ -332,6 +347,22 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
         ->type_name("FILE")
         ->required();
 
+    CLI::App* summary = app.add_subcommand("summary", "Summarise a recorded sample CSV: each channel's baseline "
+                                                      "minute by minute, its drift and largest step, the noise "
+                                                      "(peak-to-peak), and the touches.");
+    summary->footer("A minute's baseline is the median of the channel's idle samples in it (the touch mask\n"
+                    "tells idle from touched), its noise_pp their peak to peak; minutes count from the\n"
+                    "file's first row. drift is the last measured minute's baseline minus the first's,\n"
+                    "largest_step the largest change between neighbouring measured minutes, with its\n"
+                    "sign; both need two measured minutes. A touch lasts from its first touched row to\n"
+                    "the first row without it. The text ends with the file's markers (rows\n"
+                    "TIME,marker,\"TEXT\"), when it has any; the JSON leaves them out.\n"
+                    "Exit code 4 when the file cannot be read, 2 when it is no sample CSV.");
+    summary->add_option("file", options.inputPath, "the recording: time_ms,channel,sample,touch_mask")
+        ->type_name("FILE.csv")
+        ->required();
+    summary->add_flag("--json", options.json, "print JSON for scripts");
+
     const std::string unknown = CheckCommandName(app, argc, argv);
     if (!unknown.empty()) {
         code = reporter.Fail(ExitCode::Usage, unknown);
@@ -353,7 +384,9 @@ ParseResult ParseCommandLine(int argc, char** argv, CliOptions& options, Reporte
     if (error.empty()) {
         if (options.command == "export")
             error = CheckTableSource(options, true);
-        else if (options.command != "ports" && options.link.kind == LinkKind::None)
+        else if (options.command == "read" && !options.headerFile.empty())
+            error = options.link.kind == LinkKind::None ? "" : "give the table once: --header or a link";
+        else if (options.command != "ports" && options.command != "summary" && options.link.kind == LinkKind::None)
             error = "choose the board: --usb, --serial NAME, --sim or --sim-serial";
         else if (options.command == "apply")
             error = CheckTableSource(options, false);

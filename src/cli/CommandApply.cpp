@@ -3,20 +3,9 @@
 #include "cli/Commands.h"
 #include "cli/Connection.h"
 #include "cli/TableFormat.h"
+#include "params/WriteVerify.h"
 
 namespace {
-
-// The first written channel the board reads back differently, or -1.
-int FirstDifference(const BoardTable& written, const BoardTable& readBack)
-{
-    for (int i = 0; i < written.count; ++i) {
-        if (i >= readBack.count || written.mapping[i] != readBack.mapping[i] ||
-            written.threshold[i] != readBack.threshold[i]) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 ExitCode Verify(Board& board, const BoardTable& written, const CliOptions& options, Reporter& reporter)
 {
@@ -27,7 +16,7 @@ ExitCode Verify(Board& board, const BoardTable& written, const CliOptions& optio
     const ExitCode printed = PrintText(options.json ? FormatTableJson(readBack) : FormatTableText(readBack), reporter);
     if (printed != ExitCode::Ok)
         return printed;
-    const int differs = FirstDifference(written, readBack);
+    const int differs = FirstDifferingChannel(written, readBack);
     if (differs < 0)
         return ExitCode::Ok;
     if (differs >= readBack.count) {
@@ -39,6 +28,18 @@ ExitCode Verify(Board& board, const BoardTable& written, const CliOptions& optio
                                                std::to_string(readBack.threshold[differs]) + ", written TK" +
                                                std::to_string(written.mapping[differs]) + " " +
                                                std::to_string(written.threshold[differs]));
+}
+
+// A header is the firmware's whole table: it goes only to a board with as many channels.
+ExitCode CheckHeaderFitsBoard(Board& board, const BoardTable& header, Reporter& reporter)
+{
+    BoardTable boardTable;
+    const ExitCode read = board.ReadTable(boardTable);
+    if (read != ExitCode::Ok || boardTable.count == header.count)
+        return read;
+    const auto channels = [](int count) { return std::to_string(count) + (count == 1 ? " channel" : " channels"); };
+    return reporter.Fail(ExitCode::Usage,
+                         "the header has " + channels(header.count) + "; the board has " + channels(boardTable.count));
 }
 
 } // namespace
@@ -56,6 +57,11 @@ ExitCode RunApply(const CliOptions& options, Reporter& reporter)
     const std::unique_ptr<Connection> connection = Connection::Open(options.link, reporter);
     if (!connection)
         return ExitCode::Device;
+    if (!options.headerFile.empty()) {
+        const ExitCode fits = CheckHeaderFitsBoard(connection->Target(), table, reporter);
+        if (fits != ExitCode::Ok)
+            return fits;
+    }
     const ExitCode applied = connection->Target().ApplyTable(table);
     if (applied != ExitCode::Ok || !options.verify)
         return applied;

@@ -1,4 +1,4 @@
-// read: the board's channel table on standard output.
+// read: the board's channel table, or a parameter header's, on standard output.
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/TableFormat.h"
@@ -6,7 +6,8 @@
 ExitCode RunRead(const CliOptions& options, Reporter& reporter)
 {
     BoardTable table;
-    const ExitCode read = BoardTableFromLink(options.link, reporter, table);
+    const ExitCode read = options.headerFile.empty() ? BoardTableFromLink(options.link, reporter, table)
+                                                     : TableFromHeader(options.headerFile, reporter, table);
     if (read != ExitCode::Ok)
         return read;
     return PrintText(options.json ? FormatTableJson(table) : FormatTableText(table), reporter);

@@ -1,15 +1,28 @@
 #include "cli/CommandTable.h"
 
 #include "cli/Connection.h"
+#include "cli/HeaderFaultText.h"
+#include "cli/PrintableText.h"
 #include "cli/TableInput.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+ExitCode TableFromHeader(const std::string& path, Reporter& reporter, BoardTable& table)
+{
+    const HeaderRead read = ReadParameterHeaderFile(path, table);
+    if (read.Passed())
+        return ExitCode::Ok;
+    const std::string text = HeaderFaultText(read, PrintableText(path));
+    return reporter.Fail(read.fault == HeaderFault::Unreadable ? ExitCode::File : ExitCode::Usage, text);
+}
+
 ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table)
 {
     std::string error;
+    if (!options.headerFile.empty())
+        return TableFromHeader(options.headerFile, reporter, table);
     if (options.tableFile.empty()) {
         if (!TableFromLists(options.mapList, options.thresholdList, table, error))
             return reporter.Fail(ExitCode::Usage, error);

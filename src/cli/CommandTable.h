@@ -4,7 +4,10 @@
 #include "cli/CliOptions.h"
 #include "params/ChannelTableCheck.h"
 
-// The lists or the table file; a usage or file error is reported.
+// The table of a parameter header; a header that cannot be read is a file error, one that is not in
+// the export's layout a usage error, both reported with the file's name (and line).
+ExitCode TableFromHeader(const std::string& path, Reporter& reporter, BoardTable& table);
+// The lists, the table file or the header; a usage or file error is reported.
 ExitCode UserTable(const CliOptions& options, Reporter& reporter, BoardTable& table);
 // Reads the table from the board the options name.
 ExitCode BoardTableFromLink(const LinkOptions& link, Reporter& reporter, BoardTable& table);

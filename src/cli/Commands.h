@@ -9,4 +9,5 @@ ExitCode RunApply(const CliOptions& options, Reporter& reporter);
 ExitCode RunStream(const CliOptions& options, Reporter& reporter);
 ExitCode RunStats(const CliOptions& options, Reporter& reporter);
 ExitCode RunScan(const CliOptions& options, Reporter& reporter);
+ExitCode RunSummary(const CliOptions& options, Reporter& reporter);
 ExitCode RunExport(const CliOptions& options, Reporter& reporter);

@@ -25,7 +25,7 @@ std::shared_ptr<SimBoard> MakeLinkSimBoard(const LinkOptions& link)
     board->SetOwnTouches(link.ownTouches);
     board->Faults().SetLateSampleReplies(link.lateEvery, link.lateMs);
     for (const SimKeyPress& press : link.presses)
-        board->PressKey(press.key, press.fromMs);
+        ApplySimKeyPress(*board, press);
     return board;
 }
 

@@ -16,7 +16,7 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"ports", RunPorts}, {"read", RunRead}, {"apply", RunApply}, {"stream", RunStream}, {"stats", RunStats}, {"scan", RunScan}, {"export", RunExport},
+    {"ports", RunPorts}, {"read", RunRead}, {"apply", RunApply}, {"stream", RunStream}, {"stats", RunStats}, {"scan", RunScan}, {"export", RunExport}, {"summary", RunSummary},
 };
 
 } // namespace

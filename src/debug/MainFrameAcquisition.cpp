@@ -91,6 +91,7 @@ void MainFrame::OnStreamedChannel(int32_t channel)
 void MainFrame::ApplyTableFromWire()
 {
     const ChannelTableInbox::Pending pending = m_tableInbox.Take();
+    TakeStreamedReadBack(pending);
     for (int i = 0; i < kChannelTableSize; ++i) {
         if (pending.settingsSet[i]) {
             m_channelMap[i] = pending.mapping[i];

@@ -91,11 +91,14 @@ void MainFrame::OnReconnectTick(wxTimerEvent&)
     m_reconnect.End();
     m_reconnectTimer.Stop();
     RememberSessionDevice();
+    AddMarker(Tr("重新连接"));
     ReportSuccess(Tr(">>> 已重新连接，继续触摸调试."));
 }
 
 void MainFrame::TakeBoardCount(int count)
 {
+    m_lastBoardTable.TakeCount(count);
+    ShowUnappliedEdits();
     const std::vector<int> dropped = m_heldEdits.DropBeyond(count);
     if (dropped.empty())
         return;
@@ -116,9 +119,13 @@ void MainFrame::TakeBoardTable(const std::array<bool, kChannelTableSize>& sent)
 {
     bool keptNow = false;
     for (int i = 0; i < kChannelRows; ++i) {
-        if (sent[i] && m_heldEdits.TakeBoardValues(i, m_channelMap[i], m_threshold[i]))
+        if (!sent[i])
+            continue;
+        m_lastBoardTable.TakeRow(i, m_channelMap[i], m_threshold[i]);
+        if (m_heldEdits.TakeBoardValues(i, m_channelMap[i], m_threshold[i]))
             keptNow = true;
     }
+    ShowUnappliedEdits();
     if (!keptNow)
         return;
     // Queued, so that it follows the messages of the start that is under way; the table may come

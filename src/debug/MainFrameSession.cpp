@@ -4,6 +4,7 @@
 #include "FailureText.h"
 #include "StatusColours.h"
 #include "UiText.h"
+#include "ui/scan/ScanControl.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -78,7 +79,10 @@ void MainFrame::EndSession()
         StopChartThread();
     m_sessionActive = false;
     ++m_sessionGeneration;
+    m_streamedReadBack.reset();
     EndTuningGuideSession();
+    // Every end, a loss waited out too: the selector goes back to the operator's channel.
+    m_scanControl->Stop();
 }
 
 void MainFrame::OnLinkLost()
@@ -86,6 +90,8 @@ void MainFrame::OnLinkLost()
     // End the session as a stop would, with nothing sent to the lost link.
     if (!m_sessionActive)
         return;
+    // Marked at the session's time while it still runs: the samples stop there.
+    AddMarker(Tr("连接断开"));
     SessionLink& link = ChosenLink();
     link.Close();
     EndSession();

@@ -68,6 +68,10 @@ void SampleWindow::AppendPoint(const PlotPoint& point, size_t series)
     // The max line belongs to the charted series: the largest sample of the window, never below 0.
     if (series != 0)
         return;
+    ++m_appended;
+    const uint64_t first = m_appended - points.size();
+    while (!m_breaks.empty() && m_breaks.front() <= first)
+        m_breaks.pop_front();
     const int16_t arriving = TruncateToInt16(point.y);
     // Only the departure of the peak itself can lower the maximum.
     if (leaving && *leaving >= m_seriesMax && arriving < m_seriesMax)
@@ -107,4 +111,24 @@ void SampleWindow::RaiseWindowMax(int16_t value)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_windowMax = std::max(m_windowMax, value);
+}
+
+void SampleWindow::MarkBreak()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    // Two switches without a point between them are one break.
+    if (m_breaks.empty() || m_breaks.back() != m_appended)
+        m_breaks.push_back(m_appended);
+}
+
+std::vector<double> SampleWindow::BreakXs() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint64_t first = m_appended - m_points[0].size();
+    std::vector<double> xs;
+    for (const uint64_t at : m_breaks) {
+        if (at > first && at < m_appended)
+            xs.push_back(2.0 * double(at - first) - 1.0);
+    }
+    return xs;
 }

@@ -44,6 +44,11 @@ public:
     int16_t WindowMax() const;
     // Raises the maximum to at least value (the chart tick does this).
     void RaiseWindowMax(int16_t value);
+    // The stream changed channel: series 0's curve breaks before its next point.
+    void MarkBreak();
+    // Where series 0's curve breaks, half way between the points on either side (plot x), oldest
+    // first; a break shows once a point follows it and goes when its points leave the window.
+    std::vector<double> BreakXs() const;
 
 private:
     mutable std::mutex m_lock;
@@ -53,4 +58,7 @@ private:
     int16_t m_windowMax = 0;
     // The largest sample of series 0's window, kept apart from the raises of the chart tick.
     int16_t m_seriesMax = 0;
+    // Series 0's points ever appended, and the counts at which its breaks were marked.
+    uint64_t m_appended = 0;
+    std::deque<uint64_t> m_breaks;
 };

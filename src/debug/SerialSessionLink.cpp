@@ -56,7 +56,7 @@ std::optional<DeviceIdentity> SerialSessionLink::ChosenDevice()
 
 std::string SerialSessionLink::Description() const
 {
-    return m_device + " " + std::to_string(m_baud);
+    return "UART " + m_device + " " + std::to_string(m_baud);
 }
 
 bool SerialSessionLink::Enter()

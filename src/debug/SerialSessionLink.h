@@ -71,6 +71,7 @@ public:
     bool Start() override;
     bool Resume() override;
     void Stop() override;
+    uint64_t SessionTimeMs() const override { return m_clock.ElapsedMs(); }
     bool SelectChannel(int32_t channel) override;
 
 private:

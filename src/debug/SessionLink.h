@@ -41,7 +41,7 @@ public:
     virtual std::optional<DeviceIdentity> ChosenDevice() = 0;
     // Makes the device of this name (a DeviceIdentity's device) the one the next Enter opens.
     virtual void ChooseDevice(const std::string& device) = 0;
-    // The link for people and reports: "USB", or the port and its rate.
+    // The link for people and reports: "USB", or "UART" with the port and its rate.
     virtual std::string Description() const = 0;
 
     // Brings the board into its debug session: the controller's debug mode on the bridge, the port
@@ -68,6 +68,8 @@ public:
     // on from the start before, so the time the link was away shows as a gap.
     virtual bool Resume() = 0;
     virtual void Stop() = 0;
+    // The time now as the stream's samples are stamped: what a marker set now is placed at.
+    virtual uint64_t SessionTimeMs() const = 0;
     // Switches the streamed channel (1-based); false when the board could not be told, and the
     // stream then stays stopped on the HID link.
     virtual bool SelectChannel(int32_t channel) = 0;

@@ -3,7 +3,8 @@
 #include "MainFrame.h"
 #include "ui/record/HistoryChart.h"
 
-#include "ChartLibrary.h"
+#include "ChartAxes.h"
+#include "LineLabels.h"
 #include "StatusColours.h"
 #include "UiText.h"
 #include "params/ThresholdText.h"
@@ -60,7 +61,20 @@ void MainFrame::OnThresholdEnter9(wxCommandEvent&) { OnThresholdEnter(9); }
 
 void MainFrame::OnChannelChoice(int row)
 {
+    const TableRows before = Rows();
     m_channelMap[row] = m_chanChoices[row]->GetSelection();
+    m_editHistory.Record(before, Rows());
+    ShowUnappliedEdits();
+    ShowSelectorItem(row);
+}
+
+void MainFrame::ShowSelectorItem(int row)
+{
+    if (row >= static_cast<int>(m_comboBoxDebugChan->GetCount()))
+        return;
+    const int selection = m_comboBoxDebugChan->GetSelection();
+    m_comboBoxDebugChan->SetString(row, SelectorItem(row));
+    m_comboBoxDebugChan->SetSelection(selection);
 }
 
 void MainFrame::OnThresholdText(int row)
@@ -68,13 +82,14 @@ void MainFrame::OnThresholdText(int row)
     // Only the start-up captions, set before the chart exists, are not edits.
     if (!m_thresholdEditsLive)
         return;
-    wxTextCtrl* box = m_levelTexts[row];
-    const int32_t value = ReadBox(box);
-    const bool inRange = value >= kMinThreshold && value <= kMaxThreshold;
-    const wxColour& outOfRange = row == kChannelRows - 1 ? kOutOfRangeLastRowColour : kOutOfRangeColour;
-    box->SetForegroundColour(inRange ? *wxBLACK : outOfRange);
-    box->Refresh();
-    m_threshold[row] = value;
+    const TableRows before = Rows();
+    m_threshold[row] = ReadBox(m_levelTexts[row]);
+    // Typing into one box is one step; a box filled as part of a larger step belongs to that one.
+    if (m_rowsEditDepth == 0)
+        m_editHistory.Record(before, Rows(), row);
+    // The box's colour: out of range, or not yet written, or neither.
+    ColourThresholdBox(row, *wxBLACK);
+    ShowUnappliedEdits();
     MoveLineIfCharted(row);
 }
 
@@ -91,6 +106,22 @@ void MainFrame::OnThresholdEnter(int row)
     }
     m_threshold[row] = value;
     MoveLineIfCharted(row);
+    // Typing into this box again is a step of its own.
+    m_editHistory.Seal();
+}
+
+void MainFrame::ColourThresholdBox(int row, const wxColour& inRangeColour)
+{
+    // What the box shows, in range or not, decides its colour.
+    wxTextCtrl* box = m_levelTexts[row];
+    const int32_t value = ReadBox(box);
+    const bool inRange = value >= kMinThreshold && value <= kMaxThreshold;
+    const wxColour& outOfRange = row == kChannelRows - 1 ? kOutOfRangeLastRowColour : kOutOfRangeColour;
+    const wxColour& colour = inRange ? inRangeColour : outOfRange;
+    if (box->GetForegroundColour() == colour)
+        return;
+    box->SetForegroundColour(colour);
+    box->Refresh();
 }
 
 void MainFrame::MoveLineIfCharted(int row)
@@ -109,8 +140,8 @@ void MainFrame::DrawThresholdLine(int32_t value)
     const std::vector<double> xs{m_tickXs.front(), m_tickXs.back()};
     const std::vector<double> ys{static_cast<double>(value), static_cast<double>(value)};
     m_thresholdLayer->setPoints(xs, ys, false);
-    m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", value));
-    FitChart(*m_mathPlot);
+    m_thresholdLayer->SetName(ThresholdLineLabel(value));
+    FitChartToTicks(*m_mathPlot);
     if (m_historyChart)
         m_historyChart->ThresholdMoved();
 }
@@ -136,8 +167,8 @@ void MainFrame::ShowChannelSettings()
     for (int i = 0; i < count; ++i)
         ShowChannelThreshold(i);
     m_comboBoxDebugChan->Clear();
-    for (int i = 1; i <= count; ++i)
-        m_comboBoxDebugChan->Append(wxString::Format("%d", i));
+    for (int row = 0; row < count; ++row)
+        m_comboBoxDebugChan->Append(SelectorItem(row));
     if (m_currentChannel == 0)
         m_currentChannel = 1;
     const int32_t selection = m_currentChannel - 1;

@@ -1,13 +1,13 @@
 // Saving the channel table as the C header the firmware includes.
 #include "MainFrame.h"
 
+#include "FileChooser.h"
 #include "StatusColours.h"
 #include "SavePath.h"
 #include "UiText.h"
 #include "params/ChannelTableCheck.h"
 #include "params/ParameterHeader.h"
 
-#include <wx/filedlg.h>
 
 void MainFrame::OnExportParameters(wxCommandEvent&)
 {
@@ -27,11 +27,10 @@ void MainFrame::ExportParameterHeader(wxCommandEvent&)
         ReportFailure({FailedStep::ThresholdRange, 0, false, check.channel + 1});
         return;
     }
-    wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "All Files (*.h)|*.h",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    ExportToChosenPath(dialog.GetPath());
+    const wxString path = ChooseFileToSave(
+        this, {FileKind::Headers, Tr("导出参数文件"), Tr("C 头文件 (*.h)|*.h"), wxS("para.h")});
+    if (!path.empty())
+        ExportToChosenPath(path);
 }
 
 void MainFrame::ExportToChosenPath(const wxString& chosen)

@@ -1,6 +1,8 @@
 // Choosing the charted channel and proposing a threshold from the signal on screen.
 #include "MainFrame.h"
 
+#include "ui/scan/ScanControl.h"
+
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
@@ -9,6 +11,7 @@ void MainFrame::OnDebugChannelSelected(wxCommandEvent&)
     const int selection = m_comboBoxDebugChan->GetSelection();
     if (selection == wxNOT_FOUND)
         return;
+    m_scanControl->ChannelChosen();
     m_currentChannel = selection + 1;
     // A refused switch leaves the stream stopped and the line where it was.
     if (!ChosenLink().SelectChannel(selection + 1))
@@ -49,6 +52,5 @@ void MainFrame::OnAutoThreshold(wxCommandEvent&)
     const int32_t channel = m_currentChannel;
     if (channel < 1 || channel > kChannelRows)
         return;
-    m_threshold[channel - 1] = m_shownThreshold;
-    m_levelTexts[channel - 1]->SetValue(wxString::Format("%d", m_shownThreshold));
+    EditRowsAsOneStep([this, channel] { m_threshold[channel - 1] = m_shownThreshold; });
 }

@@ -1,6 +1,10 @@
 #include "record/DecimatedCurve.h"
 
+#include "debug/SampleWindow.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 void DecimateCurve(const SampleHistory& history, uint64_t first, uint64_t end, size_t columns,
                    std::vector<double>& xs, std::vector<double>& ys)
@@ -28,16 +32,26 @@ void DecimateCurve(const SampleHistory& history, uint64_t first, uint64_t end, s
         const uint64_t at = history.Read(begin, static_cast<size_t>(stop - begin), records);
         if (records.empty())
             continue;
-        size_t low = 0;
-        size_t high = 0;
-        for (size_t i = 1; i < records.size(); ++i) {
-            if (records[i].sample < records[low].sample)
-                low = i;
-            if (records[i].sample > records[high].sample)
-                high = i;
+        // The column's extremes, and its extremes inside the valid band, which a spike would hide.
+        constexpr size_t kNone = SIZE_MAX;
+        size_t picks[4] = {0, 0, kNone, kNone};  // lowest, highest, lowest and highest in band
+        for (size_t i = 0; i < records.size(); ++i) {
+            const int16_t sample = records[i].sample;
+            if (sample < records[picks[0]].sample)
+                picks[0] = i;
+            if (sample > records[picks[1]].sample)
+                picks[1] = i;
+            if (IsSampleSpike(sample))
+                continue;
+            if (picks[2] == kNone || sample < records[picks[2]].sample)
+                picks[2] = i;
+            if (picks[3] == kNone || sample > records[picks[3]].sample)
+                picks[3] = i;
         }
-        add(at + std::min(low, high), records[std::min(low, high)]);
-        if (low != high)
-            add(at + std::max(low, high), records[std::max(low, high)]);
+        std::sort(std::begin(picks), std::end(picks));
+        for (size_t i = 0; i < 4 && picks[i] != kNone; ++i) {
+            if (i == 0 || picks[i] != picks[i - 1])
+                add(at + picks[i], records[picks[i]]);
+        }
     }
 }

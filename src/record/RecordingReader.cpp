@@ -1,6 +1,7 @@
 #include "record/RecordingReader.h"
 
 #include "params/ReadableFile.h"
+#include "record/MarkerCsv.h"
 #include "record/SampleCsv.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ RecordingError FromRowError(CsvRowError error)
     case CsvRowError::FieldCount: return RecordingError::FieldCount;
     case CsvRowError::NotANumber: return RecordingError::NotANumber;
     case CsvRowError::OutOfRange: return RecordingError::OutOfRange;
+    case CsvRowError::BadQuotes: return RecordingError::BadQuotes;
     }
     return RecordingError::NotANumber;
 }
@@ -47,6 +49,8 @@ public:
                 line.remove_prefix(kUtf8Bom.size());
             return line == kSampleCsvHeader || Fail(RecordingError::BadHeader);
         }
+        if (IsMarkerCsvRow(line))
+            return TakeMarker(line);
         SampleRecord record;
         if (const CsvRowError error = ParseSampleCsvRow(line, record); error != CsvRowError::None)
             return Fail(FromRowError(error));
@@ -70,14 +74,25 @@ public:
         RecordingLoad load;
         load.error = m_error;
         load.line = m_line;
-        if (m_error == RecordingError::None)
+        if (m_error == RecordingError::None) {
             load.records = std::move(m_history);
+            load.markers = std::move(m_markers);
+        }
         return load;
     }
 
     uint64_t Line() const { return m_line; }
 
 private:
+    bool TakeMarker(std::string_view line)
+    {
+        Marker marker;
+        if (const CsvRowError error = ParseMarkerCsvRow(line, marker); error != CsvRowError::None)
+            return Fail(FromRowError(error));
+        m_markers.Add(marker.timeMs, marker.text);
+        return true;
+    }
+
     bool Fail(RecordingError error)
     {
         m_error = error;
@@ -85,6 +100,7 @@ private:
     }
 
     std::unique_ptr<SampleHistory> m_history;
+    MarkerList m_markers;
     RecordingError m_error = RecordingError::None;
     uint64_t m_line = 0;
     uint64_t m_samples = 0;

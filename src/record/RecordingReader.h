@@ -1,7 +1,8 @@
 #pragma once
 // Loads a sample CSV (the window's recording or the command-line stream's file) into a history that
-// holds all of it, refusing a malformed file with the number of its first bad line. Reads in large
+// holds all of it, and the markers among its rows into a list of their own, refusing a malformed file with the number of its first bad line. Reads in large
 // chunks and keeps 16 bytes per sample; reports progress between chunks and can be cancelled there.
+#include "record/MarkerList.h"
 #include "record/SampleHistory.h"
 
 #include <cstddef>
@@ -19,6 +20,7 @@ enum class RecordingError {
     FieldCount,    // a row without exactly four fields
     NotANumber,
     OutOfRange,
+    BadQuotes,     // a marker's text quoted wrongly
     TimeGoesBack,  // a time earlier than the row before
     TooLong,       // more samples than a loaded recording may hold
     Cancelled,
@@ -26,6 +28,7 @@ enum class RecordingError {
 
 struct RecordingLoad {
     std::unique_ptr<SampleHistory> records;  // null unless error is None
+    MarkerList markers;                      // in time order, wherever their rows stood
     RecordingError error = RecordingError::None;
     uint64_t line = 0;  // 1-based line of the error
 };

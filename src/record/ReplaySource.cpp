@@ -13,7 +13,12 @@ constexpr size_t kDueBatch = 4096;
 ReplaySource::ReplaySource(const SampleHistory& recording, Deliver deliver)
     : m_recording(recording), m_deliver(std::move(deliver))
 {
+    if (m_recording.EndIndex() > m_recording.FirstIndex()) {
+        m_recording.Read(m_recording.EndIndex() - 1, 1, m_due);
+        m_endMs = m_due.front().timeMs;
+    }
     Rewind();
+    m_startMs = m_clockAtAnchor;
 }
 
 void ReplaySource::Rewind()
@@ -22,6 +27,13 @@ void ReplaySource::Rewind()
     m_playing = false;
     m_recording.Read(m_next, 1, m_due);
     m_clockAtAnchor = m_due.empty() ? 0 : m_due.front().timeMs;
+}
+
+void ReplaySource::Seek(uint64_t timeMs, uint64_t nowMs)
+{
+    m_clockAtAnchor = std::clamp(timeMs, m_startMs, std::max(m_startMs, m_endMs));
+    m_wallAtAnchor = nowMs;
+    m_next = m_recording.IndexAtTime(m_clockAtAnchor);
 }
 
 uint64_t ReplaySource::ClockAt(uint64_t nowMs) const

@@ -23,6 +23,9 @@ public:
     void Pause(uint64_t nowMs);
     // Back to the first record, paused.
     void Rewind();
+    // Goes on from the recording's time timeMs (kept within the recording): the next record handed
+    // on is the first at or after it, playing or paused as before, at the same speed from there.
+    void Seek(uint64_t timeMs, uint64_t nowMs);
     // Hands on every record due by nowMs, in order; returns how many.
     size_t Advance(uint64_t nowMs);
 
@@ -31,15 +34,20 @@ public:
     bool Finished() const { return m_next >= m_recording.EndIndex(); }
     // The sample number of the next record to hand on.
     uint64_t Position() const { return m_next; }
-
-private:
     // The recording's time that the replay has reached at nowMs.
     uint64_t ClockAt(uint64_t nowMs) const;
+    // The times of the recording's first and last records.
+    uint64_t StartMs() const { return m_startMs; }
+    uint64_t EndMs() const { return m_endMs; }
+
+private:
 
     const SampleHistory& m_recording;
     Deliver m_deliver;
     std::vector<SampleRecord> m_due;
     uint64_t m_next = 0;
+    uint64_t m_startMs = 0;
+    uint64_t m_endMs = 0;
     bool m_playing = false;
     ReplaySpeed m_speed = ReplaySpeed::Normal;
     uint64_t m_clockAtAnchor = 0;  // recording time at the last Play or Pause

@@ -17,8 +17,14 @@ char* PutNumber(char* next, char* end, Number value, char after)
     return next + 1;
 }
 
-// One whole field as a decimal number; out of range when it is a number but wider than 64 bits.
-CsvRowError ReadField(std::string_view field, int64_t& value)
+bool Within(int64_t value, int64_t low, int64_t high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+CsvRowError ReadCsvNumber(std::string_view field, int64_t& value)
 {
     const char* end = field.data() + field.size();
     const auto [stop, error] = std::from_chars(field.data(), end, value);
@@ -28,13 +34,6 @@ CsvRowError ReadField(std::string_view field, int64_t& value)
         return CsvRowError::NotANumber;
     return CsvRowError::None;
 }
-
-bool Within(int64_t value, int64_t low, int64_t high)
-{
-    return value >= low && value <= high;
-}
-
-} // namespace
 
 size_t FormatSampleCsvRow(const SampleRecord& record, char (&row)[kSampleCsvRowMax])
 {
@@ -54,7 +53,7 @@ CsvRowError ParseSampleCsvRow(std::string_view line, SampleRecord& record)
         const size_t comma = line.find(',');
         if (field == values.size())
             return CsvRowError::FieldCount;
-        if (const CsvRowError error = ReadField(line.substr(0, comma), values[field++]); error != CsvRowError::None)
+        if (const CsvRowError error = ReadCsvNumber(line.substr(0, comma), values[field++]); error != CsvRowError::None)
             return error;
         if (comma == std::string_view::npos)
             break;

@@ -4,6 +4,7 @@
 #include "debug/SampleRecord.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 constexpr std::string_view kSampleCsvHeader = "time_ms,channel,sample,touch_mask";
@@ -19,7 +20,11 @@ enum class CsvRowError {
     FieldCount,  // not four fields
     NotANumber,
     OutOfRange,  // a number the field cannot hold, or a channel outside the board's rows
+    BadQuotes,   // a marker's text with a quote out of place, or no closing quote
 };
+
+// One whole field as a decimal number; out of range when it is a number but wider than 64 bits.
+CsvRowError ReadCsvNumber(std::string_view field, int64_t& value);
 
 // Reads one row without its line end into record (left as it was on an error).
 CsvRowError ParseSampleCsvRow(std::string_view line, SampleRecord& record);

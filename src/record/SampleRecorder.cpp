@@ -1,5 +1,6 @@
 #include "record/SampleRecorder.h"
 
+#include "record/MarkerCsv.h"
 #include "record/SampleCsv.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ bool SampleRecorder::Open(const std::string& path)
     m_finishing = false;
     m_wholeBytes = 0;
     m_wholeLines = 0;
+    m_wholeMarkers = 0;
     if (!opened)
         return false;
     m_file = std::move(file);
@@ -60,12 +62,22 @@ bool SampleRecorder::Write(const SampleRecord& record)
 {
     char row[kSampleCsvRowMax];
     const size_t length = FormatSampleCsvRow(record, row);
+    return Queue(std::string_view(row, length), RowKind::Sample);
+}
+
+bool SampleRecorder::WriteMarker(const Marker& marker)
+{
+    return Queue(FormatMarkerCsvRow(marker), RowKind::Marker);
+}
+
+bool SampleRecorder::Queue(std::string_view row, RowKind kind)
+{
     bool tell = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (!m_file || m_finishing || m_problem != Trouble::None || m_bytes + length > m_limits.bytes)
+        if (!m_file || m_finishing || m_problem != Trouble::None || m_bytes + row.size() > m_limits.bytes)
             return false;
-        if (m_piece.size() + length > kPieceBytes) {
+        if (m_piece.size() + row.size() > kPieceBytes) {
             if (m_queuedBytes + m_piece.size() > m_limits.queuedBytes) {
                 tell = Fail(Trouble::FellBehind);
             } else {
@@ -76,9 +88,10 @@ bool SampleRecorder::Write(const SampleRecord& record)
             }
         }
         if (!tell) {
-            m_piece.append(row, length);
-            m_bytes += length;
-            ++m_rows;
+            m_piece.append(row);
+            m_bytes += row.size();
+            if (kind == RowKind::Sample)
+                ++m_rows;
             return true;
         }
     }
@@ -103,6 +116,7 @@ void SampleRecorder::WriteQueued()
         if (m_file->Write(piece.data(), piece.size())) {
             m_wholeBytes += piece.size();
             m_wholeLines += static_cast<uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+            m_wholeMarkers += CountMarkerCsvRows(piece);
             continue;
         }
         const bool kept = KeepWholeRows(piece);
@@ -115,7 +129,7 @@ void SampleRecorder::WriteQueued()
             tell = m_problem == Trouble::None && !m_finishing;
             m_problem = Trouble::WriteFailed;
             m_keptAfterFailure = kept;
-            m_rows = kept ? m_wholeLines - 1 : 0;
+            m_rows = kept ? m_wholeLines - 1 - m_wholeMarkers : 0;
         }
         if (tell && m_trouble)
             m_trouble();
@@ -131,6 +145,7 @@ bool SampleRecorder::KeepWholeRows(const std::string& piece)
     const size_t keep = lineEnd == std::string::npos ? 0 : lineEnd + 1;
     m_wholeBytes += keep;
     m_wholeLines += static_cast<uint64_t>(std::count(piece.begin(), piece.begin() + keep, '\n'));
+    m_wholeMarkers += CountMarkerCsvRows(std::string_view(piece).substr(0, keep));
     return m_wholeLines > 0 && m_file->Truncate(m_wholeBytes);
 }
 

@@ -6,6 +6,7 @@
 // disk or for the reader of a FIFO. A writer that falls too far behind ends the recording.
 #include "debug/SampleFeed.h"
 #include "params/AtomicFileStream.h"
+#include "record/MarkerList.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 struct RecorderLimits {
@@ -50,7 +52,9 @@ public:
     // recording has run into trouble. Never waits for the file.
     bool Write(const SampleRecord& record);
     void OnSample(const SampleRecord& record) override { Write(record); }
-    // The rows taken into the open recording, or into the last one after it ended; after a failed
+    // Queues the row of marker among the samples' rows, as Write does; it counts in no Rows().
+    bool WriteMarker(const Marker& marker);
+    // The sample rows taken into the open recording, or into the last one after it ended; after a failed
     // write, the rows the file keeps.
     uint64_t Rows() const { return m_rows.load(); }
     Trouble Problem() const;
@@ -67,6 +71,8 @@ private:
     // Rows are gathered into pieces of this size, which the writer puts on disk one by one.
     static constexpr size_t kPieceBytes = size_t(64) << 10;
 
+    enum class RowKind { Sample, Marker };
+    bool Queue(std::string_view row, RowKind kind);
     void WriteQueued();
     // After piece failed to reach the file whole: cuts the file back to its last whole row; false
     // when the file cannot be cut or holds no whole line.
@@ -90,9 +96,11 @@ private:
     bool m_finishing = false;
     Trouble m_problem = Trouble::None;
     bool m_keptAfterFailure = false;  // a failed file was cut back to whole rows
-    // The writer's own count of what is on disk whole: bytes, and lines with the header's.
+    // The writer's own count of what is on disk whole: bytes, lines with the header's, and the
+    // markers' lines among them.
     uint64_t m_wholeBytes = 0;
     uint64_t m_wholeLines = 0;
+    uint64_t m_wholeMarkers = 0;
     std::atomic<uint64_t> m_rows{0};
     std::thread m_writer;
 };

@@ -1,5 +1,7 @@
 #include "tuning/ChannelScan.h"
 
+#include "debug/SampleWindow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,8 +35,11 @@ ChannelScan::ChannelScan(std::vector<ScanTarget> targets, ScanSettings settings,
       }()),
       m_select(std::move(select)), m_nowMs(std::move(nowMs))
 {
-    for (const ScanTarget& target : targets)
-        m_channels.push_back({ScanFigures{target, 0, {}, {}, {}}, {}});
+    for (const ScanTarget& target : targets) {
+        ChannelState state;
+        state.figures.target = target;
+        m_channels.push_back(std::move(state));
+    }
 }
 
 void ChannelScan::Start(int charted)
@@ -44,8 +49,20 @@ void ChannelScan::Start(int charted)
     m_charted = charted;
     m_rounds = 0;
     m_finished = false;
+    m_following = false;
     m_running = true;
     Visit(0);
+}
+
+void ChannelScan::Follow()
+{
+    if (m_channels.empty())
+        return;
+    m_following = true;
+    m_finished = false;
+    m_running = true;
+    // No channel is measured until the stream shows which one it brings.
+    m_current = m_channels.size();
 }
 
 void ChannelScan::Stop()
@@ -53,28 +70,55 @@ void ChannelScan::Stop()
     if (!m_running && !m_finished)
         return;
     m_running = false;
+    if (m_following) {
+        m_following = false;
+        return;
+    }
     m_select(m_charted);
 }
 
 int ChannelScan::ScannedChannel() const
 {
-    return m_running ? m_channels[m_current].figures.target.channel : 0;
+    return m_running && m_current < m_channels.size() ? m_channels[m_current].figures.target.channel : 0;
 }
 
-void ChannelScan::Visit(size_t index)
+void ChannelScan::Enter(size_t index)
 {
     m_current = index;
     m_settling = m_settings.settleSamples;
     m_dwellStart.reset();
     ++m_channels[index].figures.visits;
+}
+
+void ChannelScan::Visit(size_t index)
+{
+    Enter(index);
     m_select(m_channels[index].figures.target.channel);
     m_selectedAt = m_nowMs();
+}
+
+void ChannelScan::FollowTo(int channel)
+{
+    if (m_current < m_channels.size() && m_channels[m_current].figures.target.channel == channel)
+        return;
+    const auto target = std::find_if(m_channels.begin(), m_channels.end(), [channel](const ChannelState& state) {
+        return state.figures.target.channel == channel;
+    });
+    m_current = static_cast<size_t>(target - m_channels.begin());
+    if (target != m_channels.end())
+        Enter(m_current);
 }
 
 void ChannelScan::OnSample(const SampleRecord& record)
 {
     if (!m_running)
         return;
+    if (m_following) {
+        FollowTo(record.channel);
+        if (m_current < m_channels.size())
+            Take(record);
+        return;
+    }
     ChannelState& state = m_channels[m_current];
     const uint64_t now = m_nowMs();
     if (record.channel != state.figures.target.channel) {
@@ -95,6 +139,12 @@ void ChannelScan::OnSample(const SampleRecord& record)
         Visit(next);
         return;
     }
+    Take(record);
+}
+
+void ChannelScan::Take(const SampleRecord& record)
+{
+    ChannelState& state = m_channels[m_current];
     if (m_settling > 0) {
         --m_settling;
         return;
@@ -117,7 +167,14 @@ std::vector<ScanFigures> ChannelScan::Figures() const
 ScanFigures ChannelScan::Measure(const ChannelState& state) const
 {
     ScanFigures figures = state.figures;
-    figures.stats = MeasureSignal(IdleAndLastPress(state.samples), m_settings.signal);
+    const std::vector<TouchSample> kept = IdleAndLastPress(state.samples);
+    figures.stats = MeasureSignal(kept, m_settings.signal);
+    if (!state.samples.empty())
+        figures.latest = state.samples.back().value;
+    for (const TouchSample& sample : kept) {
+        if (sample.touched && !IsSampleSpike(sample.value))
+            figures.pressPeak = std::max(figures.pressPeak.value_or(sample.value), sample.value);
+    }
     const int threshold = figures.target.threshold;
     if (figures.stats.idleMax)
         figures.idleMargin = threshold - *figures.stats.idleMax;

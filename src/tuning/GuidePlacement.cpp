@@ -17,12 +17,6 @@ long long CoveredArea(const ScreenRect& a, const ScreenRect& b)
     return static_cast<long long>(Overlap(a.x, a.width, b.x, b.width)) * Overlap(a.y, a.height, b.y, b.height);
 }
 
-// Moves the start so that the length lies in the span, its start shown when it is too long.
-int PushInto(int start, int length, int spanStart, int spanLength)
-{
-    return std::max(spanStart, std::min(start, spanStart + spanLength - length));
-}
-
 } // namespace
 
 ScreenRect PlaceBesideChart(const ScreenRect& chart, int width, int height, const ScreenRect& display)

@@ -1,17 +1,7 @@
 #pragma once
 // Where the tuning guide's window goes: beside the chart it makes the operator watch, never over
 // it while the display has room, and always on the display.
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const ScreenRect& other) const
-    {
-        return x == other.x && y == other.y && width == other.width && height == other.height;
-    }
-};
+#include "shell/ScreenRect.h"
 
 // The guide's rectangle for its size: right of the chart, else left of it, below it, above it;
 // pushed onto the display. When every side overlaps the chart there, the side that covers least.

@@ -19,7 +19,7 @@
 
 void MainFrame::AppendTuningGuideItem()
 {
-    wxMenuItem* item = ToolsMenu().Append(wxID_ANY, Tr("调参向导…"));
+    wxMenuItem* item = ToolsMenu().Append(wxID_ANY, Tr("调参向导…") + "\tCtrl+G");
     Bind(wxEVT_MENU, &MainFrame::OnTuningGuide, this, item->GetId());
     // The guide measures the running stream, on either link.
     Bind(
@@ -54,12 +54,15 @@ void MainFrame::OnTuningGuide(wxCommandEvent&)
         const int threshold = m_threshold[channel - 1];
         return ReportChannelRow{m_channelMap[channel - 1], threshold, threshold};
     };
-    host.adoptThreshold = [this](int channel, int threshold) {
-        // As if typed: the live edit stores it, colours the box and moves the line.
-        m_levelTexts[channel - 1]->SetValue(wxString::Format("%d", threshold));
+    host.adoptThresholds = [this](const std::vector<TuningGuideHost::Adopted>& thresholds) {
+        EditRowsAsOneStep([this, &thresholds] {
+            for (const TuningGuideHost::Adopted& adopted : thresholds)
+                m_threshold[adopted.channel - 1] = adopted.threshold;
+        });
     };
     host.report = [this](const wxString& text, bool error) { ReportStatus(text, error); };
     host.chartScreenRect = [this] { return m_mathPlot->GetScreenRect(); };
+    host.mark = [this](const wxString& text) { AddMarker(text); };
     auto* guide = new TuningGuideDialog(this, m_sampleFeed, std::move(host));
     guide->Show();
     guide->Begin();
@@ -96,16 +99,22 @@ void MainFrame::UpdateSignalReadout()
     const auto parts = m_signalReadout.TakeIfDue(SignalReadout::Clock::now());
     if (!parts)
         return;
-    m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR "),
-                                                   wxString::FromUTF8(parts->baseline), wxString::FromUTF8(parts->noise),
-                                                   wxString::FromUTF8(parts->delta)));
+    // While comparing, each figure has the reference's beside it: "current | reference".
+    const std::optional<ReadoutParts> reference = ReferenceFigures();
+    const auto figure = [&](std::string ReadoutParts::*part) {
+        wxString text = wxString::FromUTF8(*parts.*part);
+        if (reference)
+            text += wxS(" | ") + wxString::FromUTF8(*reference.*part);
+        return text;
+    };
+    m_staticTextReadout->SetLabel(wxString::Format(Tr("基线 %s  噪声 %s  信号 %s  SNR "), figure(&ReadoutParts::baseline),
+                                                   figure(&ReadoutParts::noise), figure(&ReadoutParts::delta)));
     // The ratio in the colour of its verdict; a press that is over is marked as such.
     wxString snr = wxString::FromUTF8(parts->snr);
     if (parts->lastPress)
         snr += Tr(" (上次按下)");
     m_staticTextReadoutSnr->SetLabel(snr);
-    m_staticTextReadoutSnr->SetForegroundColour(!parts->pass ? GetForegroundColour()
-                                                : *parts->pass ? kSnrPassColour : kSnrFailColour);
+    m_staticTextReadoutSnr->SetForegroundColour(SnrVerdictColour(parts->pass, GetForegroundColour()));
     m_staticTextReadoutSnr->Refresh();
     m_staticTextReadout->GetContainingSizer()->Layout();
 }

@@ -3,7 +3,7 @@
 void SampleInbox::OnSample(const SampleRecord& record)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_records.size() >= kCapacity) {
+    if (m_records.size() >= m_capacity) {
         m_records.erase(m_records.begin());
         ++m_dropped;
     }

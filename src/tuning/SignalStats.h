@@ -1,7 +1,7 @@
 #pragma once
-// The measure of one key's signal: the idle baseline and noise, the rise a finger gives, their
-// ratio, and a threshold placed between idle and touched. No window code, so the command line and
-// the window can share it.
+// The measure of one key: the idle baseline and noise, the signal a finger gives (touch level minus
+// baseline), their ratio, and a threshold placed between idle and touched. No window code, so the
+// command line and the window can share it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

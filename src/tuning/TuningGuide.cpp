@@ -55,6 +55,7 @@ void TuningGuide::EnterStep(GuideStep step, Clock::time_point now)
     m_step = step;
     m_stepStart = now;
     m_edgeRun = 0;
+    m_wrongKey.reset();
 }
 
 std::chrono::milliseconds TuningGuide::StepTime() const
@@ -168,7 +169,9 @@ void TuningGuide::OnSample(const SampleRecord& record, Clock::time_point now)
             m_samples.push_back({value, false});
         break;
     case GuideStep::WaitPress:
-        m_edgeRun = !spike && value >= m_riseLevel ? m_edgeRun + 1 : 0;
+        // The prompted key's signal may rise with a neighbour's press: that is no press of it.
+        m_wrongKey = OtherKeyPressed(record.touchMask);
+        m_edgeRun = !m_wrongKey && !spike && value >= m_riseLevel ? m_edgeRun + 1 : 0;
         if (m_edgeRun >= kRunForEdge)
             EnterStep(GuideStep::RecordPress, now);
         break;
@@ -195,6 +198,20 @@ void TuningGuide::WatchCrosstalk(uint16_t touchMask)
         if (std::find(m_crosstalk.begin(), m_crosstalk.end(), other) == m_crosstalk.end())
             m_crosstalk.insert(std::upper_bound(m_crosstalk.begin(), m_crosstalk.end(), other), other);
     }
+}
+
+std::optional<int> TuningGuide::OtherKeyPressed(uint16_t touchMask) const
+{
+    const uint16_t own = uint16_t(1u << (m_channel - 1));
+    if ((touchMask & own) != 0)
+        return std::nullopt;
+    // Bits set all along are thresholds below the idle level, not keys.
+    const uint16_t fresh = uint16_t(touchMask & ~m_settledMask.value_or(0));
+    for (int other = 1; other <= m_channelCount && other <= 16; ++other) {
+        if ((fresh & (1u << (other - 1))) != 0)
+            return other;
+    }
+    return std::nullopt;
 }
 
 void TuningGuide::Skip(Clock::time_point now)

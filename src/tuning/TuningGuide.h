@@ -3,7 +3,9 @@
 // wait for the operator's finger, record the press, wait for the release. The operator's steps
 // decide what is idle and what is touched, not the board's touch mask, which depends on the very
 // thresholds being tuned. While a key is held the mask is still watched: another channel that
-// fires then is crosstalk (or a threshold set too low there). A touch while the keys should be
+// fires then is crosstalk (or a threshold set too low there). Before the press, though, another
+// channel firing without the prompted one is the wrong key pressed: it is named, and no press of
+// the prompted key is taken from the signal until it is let go. A touch while the keys should be
 // idle starts the idle recording again. Time is given by the caller, so the guide runs as fast as a
 // test drives it.
 #include "debug/SampleRecord.h"
@@ -15,7 +17,7 @@
 #include <vector>
 
 enum class GuideStep {
-    Idle,        // "release all keys": the idle signal is recorded; a touch starts it again
+    Idle,        // "release all keys": the idle samples are recorded; a touch starts them again
     WaitPress,   // "hold key K": waiting for a clear rise above the idle band
     RecordPress, // the press is recorded
     Release,     // waiting for the signal to fall back
@@ -76,6 +78,8 @@ public:
     std::optional<int16_t> LiveValue() const { return m_liveValue; }
     // Crosstalk seen so far with the current key.
     const std::vector<int>& Crosstalk() const { return m_crosstalk; }
+    // The 1-based channel whose key is pressed instead of the prompted one, while it is.
+    std::optional<int> WrongKey() const { return m_wrongKey; }
     // How often a touch has started the current channel's idle recording again.
     int IdleRestarts() const { return m_idleRestarts; }
     // This run's channels, in the order they were done.
@@ -93,6 +97,8 @@ private:
     void RestartIdle(Clock::time_point now);
     void FinishChannel(OutcomeKind kind, Clock::time_point now);
     void WatchCrosstalk(uint16_t touchMask);
+    // The lowest other channel touched since the channel began while the prompted one is not.
+    std::optional<int> OtherKeyPressed(uint16_t touchMask) const;
     std::chrono::milliseconds StepTime() const;
 
     const int m_channelCount;
@@ -112,5 +118,6 @@ private:
     int m_idleRestarts = 0;
     std::optional<int16_t> m_liveValue;
     std::vector<int> m_crosstalk;
+    std::optional<int> m_wrongKey;
     std::vector<ChannelOutcome> m_outcomes;
 };

@@ -62,6 +62,8 @@ std::string BuildTuningReport(const ReportContext& context, const std::vector<Ch
     out << "# link: " << OneLine(context.link) << "; date: " << OneLine(context.date)
         << "; pass_snr: " << Number(context.settings.passSnr)
         << "; threshold_fraction: " << Number(context.settings.thresholdFraction) << "\n";
+    // The column names stay as first published, for scripts that read the report by name: delta is
+    // the signal (touch level minus baseline), noise_pp the noise's peak to peak.
     out << "channel,mapping,baseline,noise_pp,delta,snr,result,threshold_before,current_threshold,"
            "suggested_threshold,suggestion_crowded,crosstalk\n";
     for (size_t i = 0; i < outcomes.size(); ++i) {

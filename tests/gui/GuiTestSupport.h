@@ -3,10 +3,17 @@
 // at the window's private state.
 #include "MainFrame.h"
 #include "ui/keys/KeyPanel.h"
+#include "ui/record/CompareControl.h"
 #include "ui/record/HistoryChart.h"
+#include "ui/record/MarkerControl.h"
 #include "ui/record/RecordingControl.h"
+#include "ui/record/ReferenceLayer.h"
 #include "ui/record/ReplayControl.h"
 #include "ui/record/TouchTimelinePanel.h"
+#include "ui/scan/ScanBarView.h"
+#include "ui/scan/ScanControl.h"
+#include "ChannelSwitchLayer.h"
+#include "PolylineLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +23,7 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -57,6 +65,16 @@ inline size_t HelpMenuIndex(const wxMenuBar& bar)
 inline void Drain()
 {
     WaitFor([] { return false; }, std::chrono::milliseconds(30));
+}
+
+// An item picked in a choice as the operator's click would.
+inline void PickChoice(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
 }
 
 // The window's state, for assertions.
@@ -164,6 +182,7 @@ struct MainFrameProbe {
 
     // History, pause, recording and replay.
     wxButton* pauseButton() { return f.m_buttonPause; }
+    wxButton* fitAllButton() { return f.m_buttonFitAll; }
     wxButton* recordButton() { return f.m_buttonRecord; }
     wxButton* playButton() { return f.m_buttonPlay; }
     wxChoice* speedChoice() { return f.m_choiceReplaySpeed; }
@@ -172,9 +191,52 @@ struct MainFrameProbe {
     RecordingControl& recording() { return *f.m_recordingControl; }
     ReplayControl& replay() { return *f.m_replayControl; }
     SampleFeed& sampleFeed() { return f.m_sampleFeed; }
+    MarkerControl& markers() { return *f.m_markerControl; }
+    CompareControl& compare() { return *f.m_compareControl; }
+    ReferenceLayer* referenceLayer() { return f.m_referenceLayer; }
+    // A key pressed with the focus on the chart, as the window hears it before any control.
+    void PressKey(wxChar key)
+    {
+        f.m_mathPlot->SetFocus();
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.SetEventObject(&f);
+        event.m_keyCode = key;
+        event.m_uniChar = key;
+        f.ProcessWindowEvent(event);
+    }
 
     // The key panel.
     KeyPanel* keyPanel() { return f.m_keyPanel; }
+
+    // Edits not yet written, the 编辑 menu and the shortcuts.
+    wxStaticText* unappliedMark(int k) { return f.m_unappliedMarks[k]; }
+    // The item under this menu, found by its text without the shortcut; nullptr when there is none.
+    wxMenuItem* MenuItem(const char* menu, const char* item)
+    {
+        const int id = f.m_menuBar->FindMenuItem(wxString::FromUTF8(menu), wxString::FromUTF8(item));
+        return id == wxNOT_FOUND ? nullptr : f.m_menuBar->FindItem(id);
+    }
+    // Chooses the item as a click or its shortcut would, once the menus are brought up to date (as
+    // opening them would do); false when the item is missing or greyed.
+    bool Choose(const char* menu, const char* item)
+    {
+        f.UpdateWindowUI();
+        wxMenuItem* found = MenuItem(menu, item);
+        if (found == nullptr || !found->IsEnabled())
+            return false;
+        wxCommandEvent event(wxEVT_MENU, found->GetId());
+        event.SetEventObject(&f);
+        f.ProcessWindowEvent(event);
+        return true;
+    }
+    // The scan of every key, and the chart's marks where the stream changed channel.
+    ScanControl& scan() { return *f.m_scanControl; }
+    ChannelSwitchLayer* switchLayer() { return f.m_switchLayer; }
+
+    // The window's size on its display.
+    void FitWorkArea(const wxRect& workArea) { f.FitWorkArea(workArea); }
+    wxScrolledWindow* homePanel() { return f.m_panelHome; }
+    wxScrolledWindow* channelList() { return f.m_panelChannels; }
 };
 
 // Start-up, status bar, channel rows and chart ticks: one fresh window per test, destroyed the way

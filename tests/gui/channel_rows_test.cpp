@@ -15,7 +15,7 @@ const wxColour kRowDisabled(204, 204, 204);
 // Painted on a box before a case, so that a colour the handler sets cannot be mistaken for it.
 const wxColour kUntouched(1, 2, 3);
 
-const wxString kThresholdLabel = wxString::FromUTF8("触发阈值");
+const wxString kThresholdLabel = wxString::FromUTF8("触发阈值 ");
 
 LayerShape ThresholdLineAt(int32_t value, double lastX)
 {
@@ -28,15 +28,6 @@ void PressEnter(wxTextCtrl* box)
     event.SetEventObject(box);
     event.SetString(box->GetValue());
     box->ProcessWindowEvent(event);
-}
-
-void Choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
 }
 
 } // namespace
@@ -175,7 +166,7 @@ TEST_F(ChannelRowsTest, FillingTheRowsShowsTheTableAndTypingAfterwardsIsStored)
         }
         ASSERT_EQ(p.debugChanCombo()->GetCount(), static_cast<unsigned>(count));
         for (int i = 0; i < count; ++i)
-            EXPECT_EQ(p.debugChanCombo()->GetString(i), wxString::Format("%d", i + 1));
+            EXPECT_EQ(p.debugChanCombo()->GetString(i), wxString::Format("%d (TK%d)", i + 1, p.channelMap()[i]));
         EXPECT_EQ(p.debugChanCombo()->GetSelection(), count > 0 ? 0 : wxNOT_FOUND);
 
         for (int k = 0; k < kChannelRows; ++k) {
@@ -227,7 +218,7 @@ TEST_F(FrameTest, MappingsShowInTheChoicesAndAChoiceIsStoredAtOnce)
     const Case cases[] = {{1, 0}, {0, 9}, {9, 4}, {5, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row + 1);
-        Choose(p.rowChoice(c.row), c.index);
+        PickChoice(p.rowChoice(c.row), c.index);
         EXPECT_EQ(p.channelMap()[c.row], c.index);
     }
 }

@@ -1,11 +1,19 @@
 // Chart ticks: the curve, the max and threshold lines with their labels, and when the lines move.
+#include "ChartAxes.h"
 #include "GuiTestSupport.h"
+#include "LineLabels.h"
+#include "debug/AxisTicks.h"
+
+#include <wx/dcmemory.h>
+
+#include <cmath>
 
 #include <vector>
 
 namespace {
 
-const wxString kThresholdLabel = wxString::FromUTF8("触发阈值");
+const wxString kThresholdLabel = wxString::FromUTF8("触发阈值 ");
+const wxString kMaxLabel = wxString::FromUTF8("最大 ");
 
 // The lines as set up with the window, before any tick has drawn them.
 const LayerShape kInitialMaxLine = HorizontalLine(1, 500, 0, "");
@@ -103,8 +111,8 @@ TEST_P(ChartFirstLineUpdateTest, TenthTickDrawsTheLinesAcrossTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Chart, ChartFirstLineUpdateTest,
-    ::testing::Values(FirstLineUpdate{"threshold120", 120, {10, 87, 40}, HorizontalLine(0, 499, 87, "87")},
-                      FirstLineUpdate{"negativeThreshold", -7, {3, 5}, HorizontalLine(0, 499, 5, "5")},
+    ::testing::Values(FirstLineUpdate{"threshold120", 120, {10, 87, 40}, HorizontalLine(0, 499, 87, kMaxLabel + "87")},
+                      FirstLineUpdate{"negativeThreshold", -7, {3, 5}, HorizontalLine(0, 499, 5, kMaxLabel + "5")},
                       // The window's maximum never drops below 0, and 0 is what the max line was drawn for.
                       FirstLineUpdate{"maxZeroLeavesTheMaxLine", 200, {-20, -3, 0}, kInitialMaxLine}),
     [](const ::testing::TestParamInfo<FirstLineUpdate>& info) { return std::string(info.param.name); });
@@ -116,18 +124,18 @@ TEST_F(FrameTest, LinesAreExaminedEveryNinthTickAndTheThresholdOnlyOnRequest)
     AppendSamples(*frame, {10, 87});
     for (int t = 1; t <= 10; ++t)
         p.Tick();
-    ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, "87"));
+    ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, kMaxLabel + "87"));
 
     // A higher sample raises the maximum at once, the line follows on the next examination (tick 19).
     AppendSamples(*frame, {150}, 4);
     p.threshold()[0] = 99;
     for (int t = 11; t <= 18; ++t) {
         p.Tick();
-        ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, "87")) << "tick " << t;
+        ASSERT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 87, kMaxLabel + "87")) << "tick " << t;
     }
     EXPECT_EQ(p.sampleWindow().WindowMax(), 150);
     p.Tick();
-    EXPECT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 150, "150"));
+    EXPECT_EQ(ShapeOf(p.maxLayer()), HorizontalLine(0, 499, 150, kMaxLabel + "150"));
     // The table changed but nobody asked for the threshold line: it stays.
     EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 120, kThresholdLabel + "120"));
 
@@ -138,4 +146,68 @@ TEST_F(FrameTest, LinesAreExaminedEveryNinthTickAndTheThresholdOnlyOnRequest)
     EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 120, kThresholdLabel + "120"));
     p.Tick();
     EXPECT_EQ(ShapeOf(p.thresholdLayer()), HorizontalLine(0, 499, 99, kThresholdLabel + "99"));
+}
+
+TEST_F(FrameTest, LineLabelsStandBesideThePlotApartFromEachOtherAndInside)
+{
+    MainFrameProbe p = Probe();
+    mpWindow& plot = *p.plot();
+    ASSERT_GT(plot.GetScrX(), 200);
+    struct Case {
+        const char* name;
+        int32_t threshold;
+        std::vector<double> samples;
+    };
+    // Lines one count apart would put the two labels on top of each other; a threshold above the
+    // curve and one at the curve's floor put them at the plot's ends.
+    const Case cases[] = {{"close", 86, {10, 87, 40}}, {"threshold on top", 250, {10, 87}}, {"at the floor", 10, {10, 87}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.threshold()[0] = c.threshold;
+        p.shownThreshold() = static_cast<int16_t>(c.threshold + 1); // asks for the line to be redrawn
+        AppendSamples(*frame, c.samples);
+        for (int t = 0; t < 10; ++t)
+            p.Tick();
+        // The ticks fit the view at most once per repaint interval; the labels follow the view.
+        FitChartToTicks(plot);
+
+        wxBitmap bitmap(plot.GetScrX(), plot.GetScrY());
+        wxMemoryDC dc(bitmap);
+        const std::vector<LineLabelsLayer::Placed> labels = LineLabelsLayer::Place(dc, plot);
+        ASSERT_EQ(labels.size(), 2u);
+        EXPECT_EQ(labels[0].text, kMaxLabel + "87");
+        EXPECT_EQ(labels[1].text, kThresholdLabel + wxString::Format("%d", c.threshold));
+        EXPECT_FALSE(labels[0].box.Intersects(labels[1].box)) << "labels over each other";
+        const wxRect area = PlotArea(plot);
+        const wxRect chart(0, 0, plot.GetScrX(), plot.GetScrY());
+        for (const LineLabelsLayer::Placed& label : labels) {
+            SCOPED_TRACE(label.text.utf8_string());
+            EXPECT_GT(label.box.GetLeft(), area.GetRight()) << "a label over the plot, where the curve runs";
+            EXPECT_TRUE(chart.Contains(label.box)) << "a label cut off at the chart's edge";
+            EXPECT_LE(std::abs(label.box.GetTop() + label.box.height / 2 -
+                               plot.y2p(label.text == labels[0].text ? 87.0 : c.threshold)),
+                      label.box.height + 2)
+                << "a label away from its line";
+        }
+    }
+}
+
+TEST_F(FrameTest, ValueRangeEndsOnLabelledTicksAndHoldsTheLines)
+{
+    MainFrameProbe p = Probe();
+    mpWindow& plot = *p.plot();
+    p.threshold()[0] = 60;
+    AppendSamples(*frame, {-23, 171, 160});
+    for (int t = 0; t < 10; ++t)
+        p.Tick();
+    FitChartToTicks(plot);
+    const wxRect area = PlotArea(plot);
+    const double bottom = plot.p2y(area.GetTop() + area.height);
+    const double top = plot.p2y(area.GetTop());
+    const int64_t step = NiceTickStep(top - bottom, area.height, 2 * plot.GetCharHeight());
+    EXPECT_LE(bottom, -23);
+    EXPECT_GE(top, 171);
+    EXPECT_NEAR(bottom / static_cast<double>(step), std::round(bottom / static_cast<double>(step)), 0.01);
+    EXPECT_NEAR(top / static_cast<double>(step), std::round(top / static_cast<double>(step)), 0.01);
+    EXPECT_LT(top - bottom, 171 + 23 + 2 * step) << "more than a step of room at either end";
 }

@@ -2,6 +2,9 @@
 // readout; recording a session to CSV; opening and replaying a recording; refused files.
 #include "BoardTestSupport.h"
 #include "ScratchFolder.h"
+#include "ChartAxes.h"
+#include "ui/record/ChartPicture.h"
+#include "ui/record/SpikeMarksLayer.h"
 
 #include "record/RecordingReader.h"
 #include "record/SampleCsv.h"
@@ -81,20 +84,43 @@ protected:
 
     void Mouse(wxEventType type, int x, bool leftDown = false, int wheel = 0)
     {
+        MouseAt(type, {x, probe->plot()->GetClientSize().y / 2}, leftDown, wheel);
+    }
+    void MouseAt(wxEventType type, wxPoint at, bool leftDown = false, int wheel = 0, bool control = false)
+    {
         wxMouseEvent event(type);
         event.SetEventObject(probe->plot());
-        event.m_x = x;
-        event.m_y = probe->plot()->GetClientSize().y / 2;
+        event.m_x = at.x;
+        event.m_y = at.y;
         event.m_leftDown = leftDown;
+        event.m_controlDown = control;
         event.m_wheelRotation = wheel;
         event.m_wheelDelta = 120;
         probe->plot()->ProcessWindowEvent(event);
+    }
+
+    // A recording of channel 1 opened as a paused history: a signal between 30 and 170 (touched
+    // from sample 150 to 249) with spikes of the given values at the given samples.
+    void OpenSpikyRecording(const std::vector<std::pair<uint64_t, int16_t>>& spikes)
+    {
+        std::vector<SampleRecord> records;
+        for (uint64_t i = 0; i < 400; ++i) {
+            const bool touched = i >= 150 && i < 250;
+            records.push_back(SampleRecord{i * 5, 1, static_cast<int16_t>(touched ? 170 : 30 + i % 5),
+                                           static_cast<uint16_t>(touched ? 0x1 : 0x0)});
+        }
+        for (const auto& [at, value] : spikes)
+            records[at].sample = value;
+        const std::string path = scratch.Path("spiky.csv");
+        WriteText(path, CsvOf(records));
+        ASSERT_TRUE(frame->OpenRecording(wxString::FromUTF8(path)));
     }
 
     // The plot's pixel for a sample number of the paused view.
     int PixelOf(double sample) { return probe->plot()->x2p(sample); }
 
     FeedTap tap;
+    ScratchFolder scratch;
 };
 
 TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToTheLiveChart)
@@ -130,10 +156,11 @@ TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToThe
     std::vector<SampleRecord> held;
     ASSERT_EQ(chart.Session().Read(pointed, 1, held), pointed);
     ASSERT_EQ(held.size(), 1u);
+    const bool touched = (held[0].touchMask >> (held[0].channel - 1)) & 1;
     EXPECT_EQ(probe->cursorReadout()->GetLabel(),
-              wxString::Format(U8("样本 %llu    时间 %.3f 秒    数值 %d    通道 %d"),
+              wxString::Format(U8("样本 %llu    时间 %.3f 秒    数值 %d    通道 %d    %s"),
                                static_cast<unsigned long long>(pointed), held[0].timeMs / 1000.0, held[0].sample,
-                               held[0].channel));
+                               held[0].channel, touched ? U8("触摸") : U8("未触摸")));
 
     // The wheel zooms around that sample; a drag to the left shows later samples.
     Mouse(wxEVT_MOUSEWHEEL, PixelOf(static_cast<double>(pointed) + 0.5), false, 120);
@@ -164,6 +191,129 @@ TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToThe
     PressStart();
     EXPECT_FALSE(probe->hidSessionActive());
     EXPECT_FALSE(chart.Paused());
+}
+
+// Spikes of +-600 do not flatten a paused view: its values are the signal's, the spikes stand on
+// the plot's top or bottom edge with a mark each.
+TEST_F(HistoryTest, PausedViewKeepsTheSignalsRangeAndMarksTheSpikesOnItsEdges)
+{
+    OpenSpikyRecording({{60, 600}, {200, -650}, {330, 700}});
+    HistoryChart& chart = probe->historyChart();
+    ASSERT_TRUE(chart.Paused());
+    const ValueSpan shown = chart.ShownValues();
+    EXPECT_LT(shown.low, 30);
+    EXPECT_GT(shown.high, 170);
+    EXPECT_LT(shown.Height(), 250) << "flattened by the spikes";
+    // The plot draws that range from the bottom to the top of its area.
+    const wxRect area = PlotArea(*probe->plot());
+    const double valuePerPixel = shown.Height() / area.height;
+    EXPECT_NEAR(probe->plot()->p2y(area.GetTop()), shown.high, valuePerPixel);
+    EXPECT_NEAR(probe->plot()->p2y(area.GetBottom() + 1), shown.low, valuePerPixel);
+
+    const std::vector<SpikeMarksLayer::Mark>& marks = chart.SpikeMarks().Marks();
+    ASSERT_EQ(marks.size(), 3u);
+    const double edges[] = {shown.high, shown.low, shown.high};
+    const double samples[] = {60, 200, 330};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(marks[i].x, samples[i]);
+        EXPECT_EQ(marks[i].y, edges[i]) << "drawn on the plot's edge";
+        EXPECT_EQ(marks[i].high, edges[i] == shown.high);
+    }
+
+    // The readout gives a spike's own value and says it is out of range.
+    MouseAt(wxEVT_MOTION, {PixelOf(200.5), area.GetTop() + area.height / 2});
+    EXPECT_EQ(probe->cursorReadout()->GetLabel(),
+              wxString::Format(U8("样本 200    时间 %.3f 秒    数值 -650    通道 1    触摸    超出有效范围"), 1.0));
+
+    // Continuing leaves no mark behind on the live chart.
+    probe->Click(probe->pauseButton());
+    EXPECT_TRUE(chart.SpikeMarks().Marks().empty());
+}
+
+// Ctrl+wheel and a drag on the value axis zoom the values about the mouse; the view keeps them
+// while it is panned, and "适合全部" shows the whole history fitted again.
+TEST_F(HistoryTest, ValuesZoomWithCtrlWheelAndTheAxisUntilFitAll)
+{
+    EXPECT_FALSE(probe->fitAllButton()->IsEnabled()) << "the live chart has nothing to fit";
+    EXPECT_EQ(probe->fitAllButton()->GetLabel(), U8("适合全部"));
+    OpenSpikyRecording({{60, 600}});
+    HistoryChart& chart = probe->historyChart();
+    ASSERT_TRUE(probe->fitAllButton()->IsEnabled());
+    const ValueSpan fitted = chart.ShownValues();
+    mpWindow& plot = *probe->plot();
+    const wxRect area = PlotArea(plot);
+
+    // Ctrl+wheel: the value under the mouse stays under it.
+    const wxPoint at(area.GetLeft() + area.width / 2, area.GetTop() + area.height / 4);
+    const double pointed = plot.p2y(at.y);
+    MouseAt(wxEVT_MOUSEWHEEL, at, false, 120, true);
+    EXPECT_NEAR(chart.ShownValues().Height(), fitted.Height() * 0.8, 1e-9);
+    EXPECT_NEAR(plot.p2y(at.y), pointed, chart.ShownValues().Height() / area.height);
+    EXPECT_DOUBLE_EQ(chart.View().Span(), 400) << "Ctrl+wheel leaves the samples across alone";
+
+    // A drag down the value axis zooms out, a drag up zooms in: 100 pixels double or halve.
+    const ValueSpan before = chart.ShownValues();
+    const wxPoint axis(area.GetLeft() - 10, area.GetTop() + area.height / 2);
+    MouseAt(wxEVT_LEFT_DOWN, axis, true);
+    MouseAt(wxEVT_MOTION, axis + wxPoint(0, 100), true);
+    MouseAt(wxEVT_LEFT_UP, axis + wxPoint(0, 100));
+    EXPECT_NEAR(chart.ShownValues().Height(), 2 * before.Height(), 1e-9);
+    MouseAt(wxEVT_LEFT_DOWN, axis, true);
+    MouseAt(wxEVT_MOTION, axis + wxPoint(0, -200), true);
+    MouseAt(wxEVT_LEFT_UP, axis + wxPoint(0, -200));
+    EXPECT_NEAR(chart.ShownValues().Height(), before.Height() / 2, 1e-9);
+    EXPECT_DOUBLE_EQ(chart.View().Span(), 400) << "the axis drag does not pan";
+
+    // The wheel zooms the samples across and the zoomed values stay.
+    const ValueSpan zoomed = chart.ShownValues();
+    Mouse(wxEVT_MOUSEWHEEL, PixelOf(100.5), false, 120);
+    ASSERT_LT(chart.View().Span(), 400);
+    EXPECT_DOUBLE_EQ(chart.ShownValues().low, zoomed.low);
+    EXPECT_DOUBLE_EQ(chart.ShownValues().high, zoomed.high);
+
+    probe->Click(probe->fitAllButton());
+    EXPECT_DOUBLE_EQ(chart.View().Left(), 0);
+    EXPECT_DOUBLE_EQ(chart.View().Right(), 400);
+    EXPECT_DOUBLE_EQ(chart.ShownValues().low, fitted.low);
+    EXPECT_DOUBLE_EQ(chart.ShownValues().high, fitted.high);
+
+    probe->Click(probe->pauseButton());
+    EXPECT_FALSE(probe->fitAllButton()->IsEnabled());
+}
+
+// The cursor line follows the mouse over the plot and leaves with it; the readout says whether
+// the sample under it was touched.
+TEST_F(HistoryTest, CursorLineFollowsTheMouseWithTheSamplesTouchState)
+{
+    OpenSpikyRecording({});
+    HistoryChart& chart = probe->historyChart();
+    const wxRect area = PlotArea(*probe->plot());
+    const int y = area.GetTop() + area.height / 2;
+    EXPECT_EQ(chart.CursorPixel(), std::nullopt);
+
+    struct Case {
+        double sample;
+        const char* readout;
+    };
+    const Case cases[] = {
+        {20.5, "样本 20    时间 0.100 秒    数值 30    通道 1    未触摸"},
+        {180.5, "样本 180    时间 0.900 秒    数值 170    通道 1    触摸"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const int x = PixelOf(c.sample);
+        MouseAt(wxEVT_MOTION, {x, y});
+        EXPECT_EQ(chart.CursorPixel(), x);
+        EXPECT_EQ(probe->cursorReadout()->GetLabel(), U8(c.readout));
+    }
+
+    MouseAt(wxEVT_MOTION, {area.GetLeft() - 5, y});  // over the value axis
+    EXPECT_EQ(chart.CursorPixel(), std::nullopt);
+    MouseAt(wxEVT_MOTION, {PixelOf(20.5), y});
+    MouseAt(wxEVT_LEAVE_WINDOW, {-1, y});
+    EXPECT_EQ(chart.CursorPixel(), std::nullopt);
+    EXPECT_EQ(probe->cursorReadout()->GetLabel(), wxString());
 }
 
 // A recording over either link, held against the samples the board itself put on its wire, so a
@@ -408,7 +558,7 @@ TEST_F(HistoryTest, MalformedRecordingIsRefusedWithItsLineNumber)
     EXPECT_EQ(probe->replay().Recording(), nullptr);
 }
 
-TEST_F(HistoryTest, SavedChartIsAPictureOfThePlot)
+TEST_F(HistoryTest, SavedChartIsAPictureOfThePlotUnderATitleLine)
 {
     ScratchFolder folder;
     const wxString path = wxString::FromUTF8(folder.Path("chart.png"));
@@ -416,19 +566,42 @@ TEST_F(HistoryTest, SavedChartIsAPictureOfThePlot)
     EXPECT_NE(StatusColour(), kTestErrorBar);
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_PNG));
-    EXPECT_EQ(picture.GetSize(), probe->plot()->GetClientSize());
-    // The same drawing as the chart library's own picture of the plot.
+    const wxSize plotSize = probe->plot()->GetClientSize();
+    ASSERT_EQ(picture.GetWidth(), plotSize.x);
+    const int titleHeight = picture.GetHeight() - plotSize.y;
+    ASSERT_GT(titleHeight, probe->plot()->GetCharHeight()) << "no room for a title line";
+    // Below the title, the same drawing as the chart library's own picture of the plot.
     const wxString library = wxString::FromUTF8(folder.Path("library.png"));
     ASSERT_TRUE(probe->plot()->SaveScreenshot(library, wxBITMAP_TYPE_PNG, wxDefaultSize, false));
     wxImage expected;
     ASSERT_TRUE(expected.LoadFile(library, wxBITMAP_TYPE_PNG));
-    ASSERT_EQ(expected.GetSize(), picture.GetSize());
-    EXPECT_TRUE(std::equal(picture.GetData(), picture.GetData() + picture.GetWidth() * picture.GetHeight() * 3,
-                           expected.GetData()));
+    ASSERT_EQ(expected.GetSize(), plotSize);
+    const wxImage plotPart = picture.GetSubImage(wxRect(wxPoint(0, titleHeight), plotSize));
+    EXPECT_TRUE(std::equal(plotPart.GetData(), plotPart.GetData() + plotSize.x * plotSize.y * 3, expected.GetData()));
+    // The title is drawn: dark text on the white band.
+    bool inked = false;
+    for (int y = 0; y < titleHeight && !inked; ++y)
+        for (int x = 0; x < picture.GetWidth() && !inked; ++x)
+            inked = picture.GetRed(x, y) < 128;
+    EXPECT_TRUE(inked) << "an empty title band";
 
     const wxString nowhere = wxString::FromUTF8(folder.Path("missing/chart.png"));
     EXPECT_FALSE(frame->SaveChartPicture(nowhere));
     EXPECT_EQ(StatusColour(), kTestErrorBar);
+}
+
+TEST(ChartTitleTest, SaysChannelKeyThresholdSpanLinkAndDate)
+{
+    ChartTitleFacts facts;
+    facts.channel = 3;
+    facts.mapping = 2;
+    facts.threshold = -7;
+    facts.firstSeconds = 1.3;
+    facts.lastSeconds = 6.5;
+    facts.link = wxS("UART /dev/ttyUSB0 115200");
+    facts.when = wxDateTime(16, wxDateTime::Dec, 2026, 19, 5);
+    EXPECT_EQ(ChartTitle(facts).utf8_string(),
+              "通道3 (TK2)    触发阈值 -7    1.3–6.5 秒    UART /dev/ttyUSB0 115200    2026-12-16 19:05");
 }
 
 // A disk that fills up during the save: the earlier picture stays whole and the failure is said.

@@ -2,6 +2,10 @@
 // whichever channel is charted, count the presses, and a click on a tile charts that channel.
 #include "BoardTestSupport.h"
 
+#include "DemoPanel.h"
+
+#include <wx/tglbtn.h>
+
 namespace {
 
 template <typename Link>
@@ -60,6 +64,34 @@ TYPED_TEST(KeyPanelTest, TilesFollowTheKeysPressedWhileChannelOneIsChartedAndCou
     EXPECT_EQ(states.touches[2], 2u);
     EXPECT_EQ(states.touches[3], 0u);
     EXPECT_EQ(this->probe->currentChannel().load(), 1) << "pressing keys charts no other channel";
+}
+
+TYPED_TEST(KeyPanelTest, TheDemosKeyWindowLightsTheTileOfTheKeyItHoldsWhileChannelOneIsCharted)
+{
+    this->StartSession();
+    auto* keys = new DemoPanel(this->frame, {this->board});
+    keys->Show();
+    wxToggleButton* key3 = nullptr;
+    for (const auto& [name, control] : keys->Controls()) {
+        if (name == "keys.key.3")
+            key3 = wxDynamicCast(wxWindow::FindWindowById(control->GetId(), keys), wxToggleButton);
+    }
+    ASSERT_NE(key3, nullptr);
+    const auto toggle = [key3](bool down) {
+        key3->SetValue(down);
+        wxCommandEvent event(wxEVT_TOGGLEBUTTON, key3->GetId());
+        event.SetEventObject(key3);
+        event.SetInt(down ? 1 : 0);
+        key3->ProcessWindowEvent(event);
+    };
+
+    toggle(true);
+    EXPECT_TRUE(this->LitAre({false, false, true, false}));
+    toggle(false);
+    EXPECT_TRUE(this->LitAre({false, false, false, false}));
+    EXPECT_EQ(this->Panel().States().touches[2], 1u);
+    EXPECT_EQ(this->probe->currentChannel().load(), 1) << "the demo's keys chart no other channel";
+    keys->Destroy();
 }
 
 TYPED_TEST(KeyPanelTest, AClickOnATileChartsItsChannel)

@@ -63,6 +63,14 @@ void RecordAcrossALostLink(MainFrameProbe& probe, const std::function<void()>& p
     load.records->Read(rowsBeforeLoss - 1, 2, rows);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_GT(rows[1].timeMs, rows[0].timeMs) << "the first sample after the wait comes after the last before it";
+    // The loss and the return are marked in the file, the loss after the last sample before it.
+    ASSERT_EQ(load.markers.All().size(), 2u);
+    const Marker& lost = load.markers.All()[0];
+    const Marker& back = load.markers.All()[1];
+    EXPECT_EQ(lost.text, U8("连接断开").utf8_string());
+    EXPECT_EQ(back.text, U8("重新连接").utf8_string());
+    EXPECT_GE(lost.timeMs, rows[0].timeMs);
+    EXPECT_LT(lost.timeMs, back.timeMs);
 }
 
 // The board on a pseudo-terminal reached through a link, the only port the window lists.

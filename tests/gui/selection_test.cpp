@@ -12,7 +12,7 @@ const std::vector<BoardChannel> kFourChannels{{0, 60}, {1, 70}, {2, 80}, {3, 90}
 
 void ExpectLineAt(MainFrameProbe& probe, int value)
 {
-    EXPECT_EQ(probe.thresholdLayer()->GetName(), U8("触发阈值") + wxString::Format("%d", value));
+    EXPECT_EQ(probe.thresholdLayer()->GetName(), U8("触发阈值 ") + wxString::Format("%d", value));
     EXPECT_EQ(probe.thresholdLayer()->GetMinY(), value);
     EXPECT_EQ(probe.thresholdLayer()->GetMaxY(), value);
 }
@@ -55,7 +55,7 @@ TEST_F(HidSelectionTest, TheChannelChartedAtTheStartCanBeChosenAndAClosedListCho
     SelectDebugChannel(-1);
     EXPECT_EQ(board->CurrentChannelIndex(), 3);
     EXPECT_EQ(probe->debugChanCombo()->GetSelection(), 0) << "the list closed, the item is back";
-    EXPECT_EQ(probe->debugChanCombo()->GetValue(), "1");
+    EXPECT_EQ(probe->debugChanCombo()->GetValue(), "1 (TK0)");
 }
 
 TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
@@ -115,7 +115,7 @@ TEST_F(SerialSelectionTest, TheLineShowsTheChartedChannelOnceTheWholeTableHasArr
         return probe->channelCount() == 4 && probe->threshold()[3] == 90 && probe->sampleWindow().PointCount(0) >= 2;
     }));
     ASSERT_EQ(probe->currentChannel(), 1);
-    EXPECT_TRUE(WaitFor([&] { return probe->thresholdLayer()->GetName() == U8("触发阈值60"); }));
+    EXPECT_TRUE(WaitFor([&] { return probe->thresholdLayer()->GetName() == U8("触发阈值 60"); }));
     // Another row's edit leaves it there; the charted row's own edit moves it at once.
     probe->rowBox(3)->SetValue("95");
     ExpectLineAt(*probe, 60);

@@ -56,7 +56,7 @@ TEST_F(FrameTest, StartsWithChineseCaptionsIdleControlsAndDefaultTable)
         {"auto button", p.autoButton()->GetLabel(), U("自动阈值选择")},
         {"debug channel button", p.debugChanButton()->GetLabel(), U("通道")},
         {"menu title", p.menuBar()->GetMenuLabel(HelpMenuIndex(*p.menuBar())), U("帮助")},
-        {"manual item", p.userManualItem()->GetItemLabel(), U("帮助")},
+        {"manual item", p.userManualItem()->GetItemLabelText(), U("帮助")},
         {"about item", p.aboutItem()->GetItemLabel(), U("关于")},
         {"apply button", Enabled(p.applyButton()), "disabled"},
         {"export button", Enabled(p.exportButton()), "disabled"},

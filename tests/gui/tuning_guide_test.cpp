@@ -133,6 +133,20 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
     EXPECT_EQ(TuningGuideDialogProbe(*dialog).prompt()->GetLabel(), U8("请松开所有按键"));
     ASSERT_TRUE(this->AnswerPrompts(*dialog));
 
+    // Each step of the guide is marked on the session's chart, once, by its prompt.
+    std::vector<std::string> steps;
+    for (const Marker& marker : this->probe->historyChart().SessionMarkers().All()) {
+        if (marker.text.rfind(U8("向导：").utf8_string(), 0) == 0)
+            steps.push_back(marker.text);
+    }
+    std::vector<std::string> expected;
+    for (int channel = 1; channel <= 3; ++channel) {
+        expected.push_back(U8("向导：请松开所有按键").utf8_string());
+        expected.push_back(wxString::Format(U8("向导：请按住 通道%d 对应的按键"), channel).utf8_string());
+        expected.push_back(wxString::Format(U8("向导：请松开 通道%d 对应的按键"), channel).utf8_string());
+    }
+    EXPECT_EQ(steps, expected);
+
     // Every channel was charted through the window's own selection, the last one stays charted.
     EXPECT_EQ(this->probe->currentChannel().load(), 3);
     EXPECT_EQ(this->board->CurrentChannelIndex(), 2);
@@ -166,6 +180,14 @@ TYPED_TEST(TuningGuideTest, MeasuresEveryKeyAndTheAdoptedSuggestionsAreApplied)
     EXPECT_EQ(this->probe->threshold()[0], first);
     EXPECT_EQ(this->probe->threshold()[1], second);
     EXPECT_EQ(this->probe->threshold()[2], 50);
+    // The adoption is one edit of the rows: one undo takes both thresholds back, one redo returns them.
+    ASSERT_TRUE(this->probe->Choose("编辑", "撤销"));
+    EXPECT_EQ(this->probe->rowBox(0)->GetValue(), "50");
+    EXPECT_EQ(this->probe->threshold()[1], 50);
+    EXPECT_FALSE(this->probe->Choose("编辑", "撤销")) << "the guide's channel switches are no edits";
+    ASSERT_TRUE(this->probe->Choose("编辑", "重做"));
+    EXPECT_EQ(this->probe->rowBox(0)->GetValue(), wxString::Format("%d", first));
+    EXPECT_EQ(this->probe->threshold()[1], second);
 
     // The report: a comment line, the header, a row per channel with the adopted thresholds.
     const std::vector<std::string> lines = this->SavedReport(guide);
@@ -252,7 +274,7 @@ TYPED_TEST(TuningGuideTest, ATouchWhileTheKeysShouldBeIdleRecordsTheIdleAgain)
     ASSERT_TRUE(WaitFor([&] { return dialog->Guide().LiveValue().has_value(); }));
     this->board->PressKey(0);
     ASSERT_TRUE(WaitFor([&] { return !guide.touchNote()->GetLabel().empty(); }));
-    EXPECT_EQ(guide.touchNote()->GetLabel(), U8("检测到触摸，空闲信号重新记录：请松开所有按键"));
+    EXPECT_EQ(guide.touchNote()->GetLabel(), U8("检测到触摸，空闲记录重新开始：请松开所有按键"));
     EXPECT_EQ(dialog->Guide().Step(), GuideStep::Idle);
     EXPECT_EQ(dialog->Guide().Channel(), 1);
     this->board->ReleaseKey(0);
@@ -265,6 +287,28 @@ TYPED_TEST(TuningGuideTest, ATouchWhileTheKeysShouldBeIdleRecordsTheIdleAgain)
     EXPECT_LE(*first.stats.noisePp, 2 * profile.noise);
     EXPECT_NEAR(*first.stats.baseline, profile.baseline, profile.noise);
     EXPECT_TRUE(*first.stats.pass);
+}
+
+TYPED_TEST(TuningGuideTest, TheWrongKeyPressedIsNamedAndTheRightOneIsThenMeasured)
+{
+    this->StartSession();
+    TuningGuideDialog* dialog = this->OpenGuide();
+    ASSERT_NE(dialog, nullptr);
+    TuningGuideDialogProbe guide(*dialog);
+    ASSERT_TRUE(WaitFor([&] { return dialog->Guide().Step() == GuideStep::WaitPress; }));
+    EXPECT_EQ(guide.prompt()->GetLabel(), U8("请按住 通道1 对应的按键"));
+
+    // Asked for channel 1, the operator presses the key of channel 2.
+    this->board->PressKey(1);
+    ASSERT_TRUE(WaitFor([&] { return guide.prompt()->GetLabel() == U8("按下的是通道2，请按通道1"); }));
+    EXPECT_EQ(dialog->Guide().Step(), GuideStep::WaitPress);
+    this->board->ReleaseKey(1);
+    ASSERT_TRUE(WaitFor([&] { return guide.prompt()->GetLabel() == U8("请按住 通道1 对应的按键"); }));
+
+    ASSERT_TRUE(this->AnswerPrompts(*dialog));
+    const ChannelOutcome& first = dialog->Guide().Outcomes().at(0);
+    EXPECT_EQ(first.kind, OutcomeKind::Measured);
+    EXPECT_TRUE(first.crosstalk.empty());
 }
 
 TYPED_TEST(TuningGuideTest, OneChannelIsMeasuredAgainAndALaterRunKeepsWhatItSkips)
@@ -370,6 +414,10 @@ TYPED_TEST(TuningGuideTest, EndsWithItsSessionAndIsOpenOnlyOnce)
 
 TYPED_TEST(TuningGuideTest, SitsBesideTheChart)
 {
+    // At its smallest the window leaves the display room beside its chart (a first run's window
+    // takes most of the display).
+    this->frame->SetSize(this->frame->GetMinSize());
+    this->frame->CentreOnScreen();
     this->frame->Show();
     this->StartSession();
     TuningGuideDialog* dialog = this->OpenGuide();

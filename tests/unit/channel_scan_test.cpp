@@ -194,4 +194,44 @@ TEST(ChannelScan, AThresholdOnTheWrongSideGivesANegativeMarginAndUnmeasuredParts
     EXPECT_FALSE(figures[1].idleMargin);
 }
 
+// A recording of a scan played back: each channel is measured where the stream brings it, its
+// first samples after a change left out, samples of channels not scanned ignored, nothing selected.
+TEST(ChannelScan, FollowingAStreamMeasuresEachChannelItBrings)
+{
+    ScanSettings settings;
+    settings.settleSamples = 2;
+    ScanBench bench(settings);
+    bench.scan.Follow();
+    const auto stretch = [&](int channel, int16_t idle, int count) {
+        for (int i = 0; i < count; ++i)
+            bench.Send(channel, int16_t(idle + i % 3), false);
+    };
+    stretch(3, 40, 12);
+    stretch(2, 90, 12);  // not a target
+    stretch(1, 10, 12);
+    for (int16_t level : {100, 130, 120})
+        bench.Send(1, level, true);
+    stretch(1, 10, 3);
+    stretch(3, 40, 6);
+
+    EXPECT_TRUE(bench.selected.empty());
+    EXPECT_EQ(bench.scan.ScannedChannel(), 3);
+    const std::vector<ScanFigures> figures = bench.scan.Figures();
+    EXPECT_EQ(figures[0].visits, 1u);
+    EXPECT_EQ(figures[0].stats.samples, 12u + 3u + 3u - 2u);
+    EXPECT_EQ(figures[0].stats.baseline, 11);
+    EXPECT_EQ(figures[0].pressPeak, 130);
+    EXPECT_EQ(figures[0].latest, 12);
+    EXPECT_EQ(figures[1].visits, 2u);
+    EXPECT_EQ(figures[1].stats.samples, 12u - 2u + 6u - 2u);
+    EXPECT_EQ(figures[1].stats.noisePp, 2);
+    EXPECT_FALSE(figures[1].pressPeak);
+    EXPECT_EQ(figures[2].visits, 0u);
+
+    // Stopping a scan that only follows selects nothing either.
+    bench.scan.Stop();
+    EXPECT_TRUE(bench.selected.empty());
+    EXPECT_FALSE(bench.scan.Running());
+}
+
 } // namespace

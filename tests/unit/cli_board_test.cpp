@@ -196,6 +196,22 @@ TEST_P(CliLinkTest, ApplyRefusesATableWithMoreChannelsThanTheBoard)
     EXPECT_EQ(outcome.err, "touchtuner-cli: the table has 5 channels; the board has 4\n");
 }
 
+// A header goes to a board with as many channels only; a refused one leaves the board as it was.
+TEST_P(CliLinkTest, ApplyOfAHeaderNeedsTheBoardsChannelCount)
+{
+    TempFolder folder;
+    WriteWholeFile(folder.Path("four.h"), BuildParameterHeader(4, {9, 8, 7, 6}, {31, 32, 33, 34}));
+    WriteWholeFile(folder.Path("two.h"), BuildParameterHeader(2, {9, 8}, {31, 32}));
+
+    const CliOutcome refused = RunCli(Args({"apply"}, {"--header", folder.Path("two.h")}));
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_EQ(refused.err, "touchtuner-cli: the header has 2 channels; the board has 4 channels\n");
+
+    const CliOutcome applied = RunCli(Args({"apply"}, {"--header", folder.Path("four.h"), "--verify"}));
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out, "1 TK9 31\n2 TK8 32\n3 TK7 33\n4 TK6 34\n");
+}
+
 // The window's rule on both links: the first ten channels, and one line saying what the board claimed.
 TEST_P(CliLinkTest, BoardClaimingMoreThanTenChannelsGivesTenAndAWarning)
 {
@@ -288,6 +304,41 @@ TEST_F(CliBoardTest, LateSampleRepliesDoNotEndTheStream)
 
 INSTANTIATE_TEST_SUITE_P(Links, CliLinkTest, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// read --header prints a header's table as read prints a board's, with no board; a header that is
+// not in the export's layout is named with its line.
+TEST_F(CliBoardTest, ReadOfAHeaderNeedsNoBoard)
+{
+    TempFolder folder;
+    const std::string good = folder.Path("para.h");
+    WriteWholeFile(good, BuildParameterHeader(2, {3, 0}, {45, 250}));
+    const CliOutcome text = RunCli({"read", "--header", good});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "1 TK3 45\n2 TK0 250\n");
+    const CliOutcome json = RunCli({"read", "--header", good, "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"channels\":[{\"channel\":1,\"mapping\":3,\"threshold\":45},", 0), 0u) << json.out;
+
+    const std::string bad = folder.Path("bad.h");
+    WriteWholeFile(bad, BuildParameterHeader(2, {3, 0}, {45, 20}));
+    struct Refusal {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    };
+    const Refusal refusals[] = {
+        {{"read", "--header", bad}, 2, "touchtuner-cli: " + bad + ":35: channel 2: threshold 20 is outside 30..255\n"},
+        {{"read", "--header", folder.Path("missing.h")}, 4,
+         "touchtuner-cli: cannot read header file " + folder.Path("missing.h") + "\n"},
+        {{"read", "--header", good, "--sim"}, 2, "touchtuner-cli: give the table once: --header or a link\n"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const CliOutcome outcome = RunCli(refusal.args);
+        EXPECT_EQ(outcome.exitCode, refusal.exitCode) << outcome.err;
+        EXPECT_EQ(outcome.err, refusal.err);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
 
 // A board the test owns on a pseudo-terminal, opened by name: non-factory values must come through.
 TEST_F(CliBoardTest, SerialPortByNameReadsAndWritesTheBoard)

@@ -114,12 +114,13 @@ TEST_F(CliReconnectTest, TheTimeLimitEndsAStreamStillWaitingWithTheSamplesKept)
     EXPECT_FALSE(Rows(ReadWholeFile(log)).empty());
 }
 
-// The simulated bridge pulled 400 ms into the run for 500 ms.
+// The simulated bridge pulled 400 ms after its first sample for 500 ms. The run is a count of
+// samples that cannot all come before the pull (at most 200 a second), so it must ride it out.
 TEST(CliBridgeReconnectTest, TheStreamRidesOutAPulledBridgeOnlyWhenAsked)
 {
     if (std::string(CliProgram()).empty())
         GTEST_SKIP() << "touchtuner-cli was not built";
-    const std::vector<std::string> pulled = {"stream", "--sim", "--sim-pull", "400,500", "--channel", "3", "--seconds", "1.5"};
+    const std::vector<std::string> pulled = {"stream", "--sim", "--sim-pull", "400,500", "--channel", "3", "--samples", "150"};
 
     std::vector<std::string> riding = pulled;
     riding.push_back("--reconnect");

@@ -49,13 +49,15 @@ protected:
     }
 };
 
-// The key is held from 1.2 s into the board's run, so the first part of the stream is idle.
+// The key is held from 1.2 s after the board's first sample, so the first part of the stream is idle
+// however long the program took to start; a count of samples, not a time, ends the run, so the key
+// is held for the rest of it (at most 240 samples come in 1.2 s).
 TEST_P(CliStatsTest, AKeyPressedPartOfTheRunGivesTheChannelsBaselineNoiseAndRise)
 {
     const int channel = GetParam().channel;
     const SimChannelProfile& profile = SimSignal::Profile(channel - 1);
     const CliOutcome outcome =
-        Stats({"--seconds", "2.5", "--sim-press", std::to_string(channel) + "@1200", "--json"});
+        Stats({"--samples", "500", "--sim-press", std::to_string(channel) + "@1200", "--json"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     const bool noisy = channel - 1 == SimSignal::kNoisyChannel;
     // Half way up lies within a noise band of the idle maximum: said, not hidden.

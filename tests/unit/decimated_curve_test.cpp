@@ -61,4 +61,28 @@ TEST(DecimatedCurveTest, EachColumnKeepsItsLowestAndHighestInOrder)
     EXPECT_EQ(xs.front(), 0);
 }
 
+// A spike in a column does not take the place of the signal's own extremes there: a paused view
+// fitted to the samples inside the valid band still sees the touch beside it.
+TEST(DecimatedCurveTest, ASpikeKeepsTheColumnsExtremesInsideTheBand)
+{
+    std::vector<int16_t> values(100000, 50);  // 200 columns of 500 samples
+    values[5100] = 180;
+    values[5200] = 600;
+    values[5300] = -600;
+    values[5400] = 10;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    DecimateCurve(*Samples(values), 0, values.size(), 200, xs, ys);
+    std::vector<double> columnXs;
+    std::vector<double> columnYs;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] >= 5000 && xs[i] < 5500) {
+            columnXs.push_back(xs[i]);
+            columnYs.push_back(ys[i]);
+        }
+    }
+    EXPECT_EQ(columnXs, (std::vector<double>{5100, 5200, 5300, 5400}));
+    EXPECT_EQ(columnYs, (std::vector<double>{180, 600, -600, 10}));
+}
+
 } // namespace

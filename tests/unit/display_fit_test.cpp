@@ -35,4 +35,28 @@ TEST(DisplayFitTest, MinimumClientSizeFitsTheWorkArea)
     }
 }
 
+TEST(DisplayFitTest, FirstOpeningTakesMostOfALargeDisplayAndAllOfASmallOne)
+{
+    struct Opening {
+        const char* name;
+        PixelSize minimumFrame;
+        PixelSize workArea;
+        PixelSize expected;
+    };
+    const Opening cases[] = {
+        {"FullHd", {1410, 860}, {1920, 1050}, {1728, 945}},
+        {"Large", {1410, 860}, {2560, 1400}, {2304, 1260}},
+        // The share would be smaller than the minimum: the minimum, as before.
+        {"ShareUnderTheMinimum", {1410, 860}, {1500, 920}, {1410, 860}},
+        {"ShareUnderTheMinimumInOneDirection", {1410, 860}, {1700, 920}, {1530, 860}},
+        // A minimum capped to a small display's work area fills it.
+        {"Laptop", {1366, 741}, {1366, 741}, {1366, 741}},
+        {"MinimumLargerThanTheDisplay", {1410, 860}, {960, 540}, {960, 540}},
+    };
+    for (const Opening& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OpeningFrameSize(c.minimumFrame, c.workArea), c.expected);
+    }
+}
+
 } // namespace

@@ -92,6 +92,43 @@ TEST_F(ReplaySourceTest, PauseHoldsThePlaceAndSpeedChangesDoNotJump)
     EXPECT_TRUE(Replay().Finished());
 }
 
+// A seek goes on from the first record at or after the time chosen, at the speed the replay plays
+// at, forwards and back, paused or playing; times outside the recording keep to its ends.
+TEST_F(ReplaySourceTest, SeekGoesOnFromTheChosenTimeAtTheSpeedChosen)
+{
+    EXPECT_EQ(Replay().StartMs(), 1000u);
+    EXPECT_EQ(Replay().EndMs(), 1190u);
+    Replay().Play(ReplaySpeed::Fast, 0);
+    Replay().Advance(10);  // 1040: samples 0..4
+    Replay().Seek(1125, 10);
+    EXPECT_EQ(Replay().Position(), 13u);
+    EXPECT_EQ(Replay().ClockAt(10), 1125u);
+    Replay().Advance(20);  // 1165 at 4x: samples 13..16
+    EXPECT_EQ(Handed(), (std::vector<int>{0, 1, 2, 3, 4, 13, 14, 15, 16}));
+
+    m_handed.clear();
+    Replay().Seek(1010, 20);  // back, still playing
+    Replay().Advance(25);     // 1030
+    EXPECT_EQ(Handed(), (std::vector<int>{1, 2, 3}));
+
+    m_handed.clear();
+    Replay().Pause(25);
+    Replay().Seek(1050, 500);
+    EXPECT_EQ(Replay().Advance(900), 0u) << "a paused replay stays paused where it went";
+    Replay().Play(ReplaySpeed::Normal, 1000);
+    Replay().Advance(1010);  // 1060
+    EXPECT_EQ(Handed(), (std::vector<int>{5, 6}));
+
+    Replay().Seek(0, 1010);
+    EXPECT_EQ(Replay().Position(), 0u) << "before the start: the first record";
+    Replay().Seek(5000, 1010);
+    EXPECT_EQ(Replay().ClockAt(1010), 1190u) << "past the end: the last record";
+    m_handed.clear();
+    Replay().Advance(1010);
+    EXPECT_EQ(Handed(), (std::vector<int>{19}));
+    EXPECT_TRUE(Replay().Finished());
+}
+
 TEST(ReplaySourceEmptyTest, AnEmptyRecordingIsFinishedAtOnce)
 {
     SampleHistory recording(4);

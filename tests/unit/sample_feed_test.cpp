@@ -62,7 +62,8 @@ TEST(SampleFeed, TheChartSeesFilteredBatchesWhileAnotherConsumerSeesTheRawRecord
 {
     SampleFeed feed;
     std::vector<std::vector<int16_t>> batches;
-    ChartSampleInput chart([&](const int16_t* samples, size_t count) { batches.emplace_back(samples, samples + count); });
+    ChartSampleInput chart([&](const int16_t* samples, size_t count) { batches.emplace_back(samples, samples + count); },
+                           nullptr);
     std::vector<std::string> log;
     LoggingConsumer recorder("recorder", log);
     feed.Subscribe(chart);
@@ -83,7 +84,8 @@ TEST(SampleFeed, TheChartSeesFilteredBatchesWhileAnotherConsumerSeesTheRawRecord
 TEST(SampleFeed, EachSourceFillsItsOwnBatchAndFiltersAgainstItsOwnSamples)
 {
     std::vector<std::vector<int16_t>> batches;
-    ChartSampleInput chart([&](const int16_t* samples, size_t count) { batches.emplace_back(samples, samples + count); });
+    ChartSampleInput chart([&](const int16_t* samples, size_t count) { batches.emplace_back(samples, samples + count); },
+                           nullptr);
     const auto from = [](SampleSource source, int16_t sample) {
         SampleRecord record = Record(0, sample);
         record.source = source;
@@ -100,6 +102,33 @@ TEST(SampleFeed, EachSourceFillsItsOwnBatchAndFiltersAgainstItsOwnSamples)
         chart.OnSample(from(SampleSource::Bridge, sample));
 
     EXPECT_EQ(batches, (std::vector<std::vector<int16_t>>{{300, 10, 10, 20, 30}, {1, 2, 3, 4, 5}}));
+}
+
+// A switch of channel hands on the old channel's samples at once and breaks the curve before the
+// new channel's first; the new channel's first spike has no level of the old one to fall back on.
+TEST(SampleFeed, AChangeOfChannelHandsOnTheOldChannelsSamplesAndIsTold)
+{
+    std::vector<std::string> log;
+    ChartSampleInput chart(
+        [&](const int16_t* samples, size_t count) {
+            std::string batch = "batch";
+            for (size_t i = 0; i < count; ++i)
+                batch += " " + std::to_string(samples[i]);
+            log.push_back(batch);
+        },
+        [&] { log.push_back("switch"); });
+    const auto on = [](int channel, int16_t sample) {
+        SampleRecord record = Record(0, sample);
+        record.channel = channel;
+        return record;
+    };
+    for (int16_t sample : {1, 2, 3})
+        chart.OnSample(on(2, sample));
+    for (int16_t sample : {300, 20, 21, 22, 23, 24})
+        chart.OnSample(on(5, sample));
+    chart.OnSample(on(5, 25));
+
+    EXPECT_EQ(log, (std::vector<std::string>{"batch 1 2 3", "switch", "batch 300 20 21 22 23"}));
 }
 
 // A consumer that leaves while a reader thread publishes is never called after it has left.

@@ -170,6 +170,7 @@ TEST(SampleRecorderTest, RefusedWriteFailsTheCommit)
 // The disk fills up during the recording (a file size limit stands in for it, past which a write
 // gets part of its bytes in and then fails): the trouble is told at once, and the file is put in
 // place up to its last whole row, holding the first rows in order, the row cut in half dropped.
+// Markers among the rows are kept as rows of their own and counted apart from the samples.
 TEST(SampleRecorderTest, FullDiskKeepsTheFileUpToItsLastWholeRow)
 {
     TempFolder folder;
@@ -187,8 +188,12 @@ TEST(SampleRecorderTest, FullDiskKeepsTheFileUpToItsLastWholeRow)
     const struct rlimit small {kLimit, before.rlim_max};
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the end of the process
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (uint64_t n = 0; n < 10000; ++n)
+    for (uint64_t n = 0; n < 10000; ++n) {
+        // Markers among the rows count in no sample total, in the file cut short too.
+        if (n % 97 == 0)
+            recorder.WriteMarker({n * 5, "mark, \"" + std::to_string(n) + "\""});
         recorder.Write(row(n));
+    }
     const bool told = trouble.WaitForOne();
     const SampleRecorder::Trouble problem = recorder.Problem();
     const bool committed = recorder.Commit();
@@ -208,6 +213,9 @@ TEST(SampleRecorderTest, FullDiskKeepsTheFileUpToItsLastWholeRow)
     ASSERT_EQ(load.error, RecordingError::None);
     const uint64_t kept = recorder.Rows();
     EXPECT_EQ(load.records->EndIndex(), kept);
+    // The marker before the first sample lost may have got in whole.
+    EXPECT_GE(load.markers.All().size(), (kept - 1) / 97 + 1);
+    EXPECT_LE(load.markers.All().size(), kept / 97 + 1);
     std::vector<SampleRecord> rows;
     load.records->Read(0, static_cast<size_t>(kept) + 1, rows);
     ASSERT_EQ(rows.size(), kept);

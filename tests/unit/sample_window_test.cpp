@@ -170,6 +170,36 @@ TEST(SampleWindowTest, PlotAndMaximumFollowTheSlidingWindowAtEveryStep)
 }
 
 // The delivering thread appends while the chart tick copies; each copy must be one whole state.
+// Breaks sit half way between the points on either side, show once a point follows them, move left
+// with the window and leave with their points; two switches with no point between are one break.
+TEST(SampleWindowTest, BreaksFollowTheWindow)
+{
+    SampleWindow window;
+    const auto append = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            window.AppendPoint({0, 10}, 0);
+    };
+    window.MarkBreak();  // before any point: nothing on its left to break from
+    append(10);
+    window.MarkBreak();
+    EXPECT_TRUE(window.BreakXs().empty()) << "no point follows it yet";
+    window.MarkBreak();
+    append(1);
+    EXPECT_EQ(window.BreakXs(), (std::vector<double>{19.0}));
+    append(99);
+    window.MarkBreak();
+    append(5);
+    EXPECT_EQ(window.BreakXs(), (std::vector<double>{19.0, 219.0}));
+    // The window holds 250 points: the 251st moves both breaks one point to the left.
+    append(136);
+    EXPECT_EQ(window.BreakXs(), (std::vector<double>{17.0, 217.0}));
+    // Once the 10 points before the first break have left, it has nothing left of it.
+    append(9);
+    EXPECT_EQ(window.BreakXs(), (std::vector<double>{199.0}));
+    append(250);
+    EXPECT_TRUE(window.BreakXs().empty());
+}
+
 TEST(SampleWindowTest, CopiesTakenWhileAppendingAreConsistent)
 {
     SampleWindow window;

@@ -4,6 +4,7 @@
 // table refused before it reaches the board, and a pulled bridge or adapter told as a lost link.
 #include "debug/HidSessionLink.h"
 #include "debug/SerialSessionLink.h"
+#include "params/WriteVerify.h"
 #include "sim/SimBoard.h"
 #include "sim/SimHidBackend.h"
 #include "sim/SimSerialPty.h"
@@ -107,6 +108,13 @@ public:
         }
         m_changed.notify_all();
     }
+    // Forgets what came: the next Await waits for the table sent from now on.
+    void Reset()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_table = BoardTable();
+        m_settings = 0;
+    }
     // Waits for the count and that many settings frames.
     bool Await(BoardTable& table)
     {
@@ -200,6 +208,19 @@ const LinkCase kLinks[] = {
      FailedStep::PortLost},
 };
 
+// The link made on the rig, entered, its table read and its stream started; channel is the board's.
+void StartStreaming(LinkRig& rig, const LinkCase& c, int channel)
+{
+    rig.board->SetSpikes(false);
+    rig.feed.Subscribe(rig.listener);
+    ASSERT_TRUE(c.make(rig));
+    ASSERT_TRUE(rig.link->Enter());
+    BoardTable table;
+    ASSERT_EQ(rig.link->ReadTable(table), c.read);
+    ASSERT_TRUE(rig.link->Start());
+    ASSERT_TRUE(rig.listener.AwaitChannel(channel)) << "the board's channel streams";
+}
+
 TEST(SessionLink, ReadsTheTableWritesItBackAndRefusesABadOneOnBothLinks)
 {
     for (const LinkCase& c : kLinks) {
@@ -260,16 +281,8 @@ TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
     for (const LinkCase& c : kLinks) {
         SCOPED_TRACE(c.name);
         LinkRig rig;
-        rig.board->SetSpikes(false);
-        rig.feed.Subscribe(rig.listener);
-        ASSERT_TRUE(c.make(rig));
+        ASSERT_NO_FATAL_FAILURE(StartStreaming(rig, c, 1));
         SessionLink& link = *rig.link;
-        ASSERT_TRUE(link.Enter());
-        BoardTable table;
-        ASSERT_EQ(link.ReadTable(table), c.read);
-
-        ASSERT_TRUE(link.Start());
-        ASSERT_TRUE(rig.listener.AwaitChannel(1)) << "the board's first channel streams";
 
         const size_t beforeSwitch = rig.listener.Records().size();
         ASSERT_TRUE(link.SelectChannel(3));
@@ -294,6 +307,102 @@ TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
         rig.link.reset();  // the link goes before the board's line
         rig.pty.Stop();
     }
+}
+
+// Write and verify in the middle of a session: the board holding what was written, a board that
+// keeps another value (named), and a link lost between the write and the read-back (nothing resumed).
+TEST(SessionLink, WritesAndVerifiesInASessionOnBothLinks)
+{
+    struct VerifyCase {
+        const char* name;
+        SimFault fault;  // switched on for the write (StoresOther) or after it (Unplugged)
+        WriteVerifyOutcome outcome;
+        std::vector<std::pair<int, int>> stored;
+    };
+    const VerifyCase cases[] = {
+        {"Verified", SimFault::NoReply, WriteVerifyOutcome::Verified, {{5, 60}, {2, 255}}},
+        {"BoardStoresOther", SimFault::StoresOther, WriteVerifyOutcome::Differs, {{5, 60}, {2, 254}}},
+        {"LostAfterTheWrite", SimFault::Unplugged, WriteVerifyOutcome::Lost, {{5, 60}, {2, 255}}},
+    };
+    for (const LinkCase& c : kLinks) {
+        for (const VerifyCase& v : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + v.name);
+            LinkRig rig;
+            ASSERT_TRUE(rig.board->SetChannelCount(2));
+            ASSERT_TRUE(rig.board->SetCurrentChannelIndex(1));
+            ASSERT_NO_FATAL_FAILURE(StartStreaming(rig, c, 2));
+            SessionLink& link = *rig.link;
+
+            BoardTable written = Table({{5, 60}, {2, 255}});
+            written.current = 2;
+            if (v.fault == SimFault::StoresOther)
+                rig.board->Faults().Set(v.fault, true);
+            std::vector<bool> taken;
+            const WriteVerifyResult write = WriteForVerify(link, written, [&](bool last) { taken.push_back(last); });
+            ASSERT_EQ(write.outcome, WriteVerifyOutcome::Written);
+            EXPECT_EQ(taken, c.writesTaken);
+            // The read-back follows at once: a serial board may not have read the frames yet.
+            const std::vector<SampleRecord> before = rig.listener.Records();
+
+            if (v.fault == SimFault::Unplugged)
+                rig.board->Faults().Set(v.fault, true);
+            rig.streamed.Reset();
+            WriteVerifyResult read = ReadBackAndResume(link, written);
+            if (v.outcome == WriteVerifyOutcome::Lost) {
+                // The bridge is found gone at once; a port that opens again hangs up on its reader.
+                if (read.outcome == WriteVerifyOutcome::ReadLater)
+                    EXPECT_TRUE(rig.listener.AwaitLost());
+                else
+                    EXPECT_EQ(read.outcome, WriteVerifyOutcome::Lost);
+                link.Close();
+                rig.link.reset();
+                rig.pty.Stop();
+                continue;
+            }
+            if (read.outcome == WriteVerifyOutcome::ReadLater) {
+                StreamedReadBack streamed(written);
+                BoardTable sent;
+                ASSERT_TRUE(rig.streamed.Await(sent)) << "the table comes as frames once resumed";
+                streamed.TakeCount(sent.count);
+                for (int i = 0; i < sent.count; ++i)
+                    streamed.TakeChannel(i, sent.mapping[i], sent.threshold[i]);
+                ASSERT_TRUE(streamed.Complete());
+                read = streamed.Result();
+            }
+            EXPECT_EQ(read.outcome, v.outcome);
+            EXPECT_EQ(BoardChannels(*rig.board, 2), v.stored);
+            EXPECT_EQ(read.firstDifference, v.outcome == WriteVerifyOutcome::Differs ? 1 : -1);
+            EXPECT_EQ(read.board.threshold[1], v.stored[1].second);
+            EXPECT_EQ(read.board.current, 2);
+            // The stream goes on, on the same channel, its time running on from before the write.
+            ASSERT_TRUE(rig.listener.AwaitChannel(2, before.size())) << "the session streams again";
+            const std::vector<SampleRecord> after = rig.listener.Records();
+            EXPECT_GE(after[before.size()].timeMs, before.back().timeMs);
+            link.Stop();
+            link.Leave();
+            rig.link.reset();  // the link goes before the board's line
+            rig.pty.Stop();
+        }
+    }
+}
+
+TEST(WriteVerify, FirstDifferingChannelLooksAtTheWrittenChannels)
+{
+    const BoardTable written = Table({{1, 50}, {2, 60}, {3, 70}});
+    struct Case {
+        const char* name;
+        BoardTable board;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Same", Table({{1, 50}, {2, 60}, {3, 70}}), -1},
+        {"BoardHasMore", Table({{1, 50}, {2, 60}, {3, 70}, {9, 99}}), -1},
+        {"Mapping", Table({{1, 50}, {4, 60}, {3, 70}}), 1},
+        {"Threshold", Table({{1, 50}, {2, 60}, {3, 71}}), 2},
+        {"BoardHasFewer", Table({{1, 50}}), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstDifferingChannel(written, c.board), c.expected) << c.name;
 }
 
 } // namespace

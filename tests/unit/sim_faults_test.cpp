@@ -174,6 +174,21 @@ const FaultCase kCases[] = {
          EXPECT_TRUE(pfd.revents & POLLHUP);
          close(fd);
      }},
+    {SimFault::StoresOther,
+     [](FaultRig& rig) {
+         // Four channels: the fourth keeps its threshold one lower, on either face; the others as written.
+         ASSERT_TRUE(rig.Send(0x60, 0, 0x300E, {0x03, 0x28, 0x01, 0xFF, 0x02, 0x50, 0x09, 0x5A}));
+         EXPECT_EQ(rig.board->ParameterBlock()[5], 0x50);
+         EXPECT_EQ(rig.board->ParameterBlock()[7], 0x59);
+         const Bytes written = {0x55, 0x56, 0x0A, 0x03, 0x03, 0x00, 0x07, 0x00, 0x40, 0x00,
+                                0x55, 0x56, 0x0A, 0x03, 0x00, 0x00, 0x05, 0x00, 0x32, 0x00, 0x55, 0x56, 0x04, 0x04};
+         rig.face.HostBytes(written.data(), written.size());
+         EXPECT_EQ(rig.board->Threshold(3), 0x3F);
+         EXPECT_EQ(rig.board->Threshold(0), 0x32);
+         // The test's own setting of the block is not a write from the host.
+         rig.board->SetParameters(3, 1, 70);
+         EXPECT_EQ(rig.board->Threshold(3), 70);
+     }},
 };
 
 TEST(SimFaults, EachFaultDoesWhatItsNameSays) {

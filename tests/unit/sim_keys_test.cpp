@@ -89,6 +89,43 @@ TEST(SimKeys, AHeldKeyLiftsItsChannelFromItsMomentUntilReleased)
     EXPECT_NEAR(board->SampleAt(1, 800), profile.baseline, profile.noise);
 }
 
+// A face's clock starts when it is made, long before the host asks for the first sample; the
+// board's keys count from that first sample. A key pressed or released now ramps from the latest
+// sample's time, both ways, as a finger on a real pad does.
+TEST(SimKeys, KeysKeepTheBoardsTimeFromItsFirstSampleAndRampBothWays)
+{
+    const auto board = StillBoard(4);
+    const SimChannelProfile& one = SimSignal::Profile(1);
+    const SimChannelProfile& two = SimSignal::Profile(2);
+    const SimChannelProfile& three = SimSignal::Profile(3);
+    ASSERT_TRUE(board->PressKey(1, 100));
+    ASSERT_TRUE(board->HoldKeyFromBefore(3));
+    EXPECT_FALSE(board->Streamed());
+    board->NoteSampleTime(5000);
+    EXPECT_TRUE(board->Streamed());
+    EXPECT_NEAR(board->SampleAt(3, 5000), three.baseline + three.fingerRise, three.noise) << "down before the start";
+    EXPECT_NEAR(board->SampleAt(1, 5090), one.baseline, one.noise) << "held 100 ms after the first sample";
+    EXPECT_NEAR(board->SampleAt(1, 5115), one.baseline + one.fingerRise / 2, one.noise + 1);
+    EXPECT_NEAR(board->SampleAt(1, 5130), one.baseline + one.fingerRise, one.noise);
+
+    board->NoteSampleTime(6000);
+    ASSERT_TRUE(board->ReleaseKey(1));
+    ASSERT_TRUE(board->PressKey(2));
+    const struct {
+        uint64_t sinceMs;
+        int oneRise;  // what is left of key 1's rise
+        int twoRise;  // how far key 2 has come up
+    } cases[] = {{0, one.fingerRise, 0}, {15, one.fingerRise / 2, two.fingerRise / 2}, {30, 0, two.fingerRise}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sinceMs);
+        EXPECT_NEAR(board->SampleAt(1, 6000 + c.sinceMs), one.baseline + c.oneRise, one.noise + 1);
+        EXPECT_NEAR(board->SampleAt(2, 6000 + c.sinceMs), two.baseline + c.twoRise, two.noise + 1);
+    }
+    // The bits follow the levels through the board's thresholds, not the finger.
+    EXPECT_EQ(board->TouchMaskAt(6001) & 0b110, 0b010);
+    EXPECT_EQ(board->TouchMaskAt(6029) & 0b110, 0b100);
+}
+
 TEST(SimKeys, TheBoardsThresholdDecidesTheBitAndOnlyItsChannelsFire)
 {
     const auto board = StillBoard(4);
@@ -163,14 +200,14 @@ TEST(SimKeyPress, ReadsAKeyFromOneAndAnOptionalMoment)
         const char* text;
         bool ok;
         int key;
-        uint64_t fromMs;
+        std::optional<uint64_t> fromMs;  // none: down before the first sample
     };
     const Case cases[] = {
-        {"1", true, 0, 0},       {"10@1500", true, 9, 1500}, {"3@0", true, 2, 0},
-        {"0", false, 0, 0},      {"11", false, 0, 0},        {"", false, 0, 0},
-        {"@500", false, 0, 0},   {"3@", false, 0, 0},        {"3@-1", false, 0, 0},
-        {"3@1.5", false, 0, 0},  {"+3", false, 0, 0},        {" 3", false, 0, 0},
-        {"3@5@6", false, 0, 0},  {"key", false, 0, 0},
+        {"1", true, 0, {}},      {"10@1500", true, 9, 1500}, {"3@0", true, 2, 0},
+        {"0", false, 0, {}},     {"11", false, 0, {}},       {"", false, 0, {}},
+        {"@500", false, 0, {}},  {"3@", false, 0, {}},       {"3@-1", false, 0, {}},
+        {"3@1.5", false, 0, {}}, {"+3", false, 0, {}},       {" 3", false, 0, {}},
+        {"3@5@6", false, 0, {}}, {"key", false, 0, {}},
     };
     for (const Case& c : cases) {
         SimKeyPress press;

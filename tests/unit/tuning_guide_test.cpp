@@ -335,4 +335,38 @@ TEST(TuningGuideTest, AChannelThatSendsNothingIsReportedSo)
     EXPECT_EQ(guide.Outcomes()[0].kind, OutcomeKind::NoSignal);
 }
 
+TEST(TuningGuideTest, AnotherKeyPressedWhenAskedForOneIsNamedAndNotTakenForThePress)
+{
+    TuningGuide guide(3, nullptr, {}, GuideTimings{200ms, 10s, 300ms, 10s});
+    Clock::time_point now(10s);
+    uint64_t count = 0;
+    // Channel 2's samples: idle they sweep 17..23; a finger on it or on its neighbour lifts them.
+    const auto stream = [&](int lift, uint16_t mask, int samples) {
+        for (int i = 0; i < samples; ++i) {
+            now += 5ms;
+            guide.OnSample({0, 2, int16_t(20 + int(count++ % 7) - 3 + lift), mask}, now);
+            guide.Tick(now);
+        }
+    };
+    guide.Start(now, {2});
+    stream(0, 0, 60);
+    ASSERT_EQ(guide.Step(), GuideStep::WaitPress);
+
+    // Key 3 is pressed and channel 2's signal rises with it, well past the press level.
+    stream(150, 0b100, 40);
+    EXPECT_EQ(guide.WrongKey(), std::optional<int>(3));
+    EXPECT_EQ(guide.Step(), GuideStep::WaitPress);
+    stream(0, 0, 5);
+    EXPECT_EQ(guide.WrongKey(), std::nullopt);
+
+    // The prompted key: its press is recorded, and its own bit is no crosstalk.
+    stream(150, 0b010, 80);
+    stream(0, 0, 10);
+    ASSERT_EQ(guide.Step(), GuideStep::Finished);
+    const ChannelOutcome& outcome = guide.Outcomes().at(0);
+    EXPECT_EQ(outcome.kind, OutcomeKind::Measured);
+    EXPECT_TRUE(outcome.crosstalk.empty());
+    EXPECT_NEAR(*outcome.stats.delta, 150, 3);
+}
+
 } // namespace

@@ -2,23 +2,17 @@
 
 #include <wx/dcmemory.h>
 
-CachedScaleX::CachedScaleX(CachedScaleY& yAxis, const wxString& name, int flags, bool ticks, unsigned int type)
-    : ChartScaleX(name, flags, ticks, type)
-    , m_yAxis(yAxis)
-{
-}
-
 void CachedScaleX::Plot(wxDC& dc, mpWindow& window)
 {
     const View view{window.GetPosX(), window.GetPosY(), window.GetScaleX(), window.GetScaleY(),
-                    window.GetScrX(), window.GetScrY()};
+                    window.GetScrX(), window.GetScrY(), dc.GetContentScaleFactor()};
     if (m_picture.IsOk() && view == m_pictureView) {
         dc.DrawBitmap(m_picture, 0, 0, false);
         return;
     }
-    ChartScaleX::Plot(dc, window);
-    m_yAxis.PlotAxis(dc, window);
-    m_picture.Create(view.width, view.height);
+    DrawChartAxes(dc, window);
+    // At the chart's own density, so that a scaled screen gets sharp labels.
+    m_picture.CreateWithDIPSize(wxSize(view.width, view.height), view.density);
     wxMemoryDC picture(m_picture);
     if (picture.Blit(0, 0, view.width, view.height, &dc, 0, 0))
         m_pictureView = view;

@@ -2,9 +2,13 @@
 
 #include "DocumentViewer.h"
 #include "LanguageMenu.h"
+#include "ui/record/CompareControl.h"
 #include "ui/record/HistoryChart.h"
+#include "ui/record/MarkerControl.h"
 #include "ui/record/RecordingControl.h"
 #include "ui/record/ReplayControl.h"
+#include "ui/scan/ScanControl.h"
+#include "ui/params/WriteCommandHint.h"
 #include "UiText.h"
 #include "shell/DisplayFit.h"
 
@@ -30,6 +34,7 @@ MainFrame* theMainFrame = nullptr;
 
 constexpr size_t kRunLogBytes = 4 * 1024 * 1024;
 constexpr size_t kRunLogFiles = 30;
+constexpr long kUpdateUiIntervalMs = 100;
 
 } // namespace
 
@@ -42,7 +47,8 @@ MainFrame* MainFrame::Instance()
 
 MainFrame::MainFrame(wxWindow* parent)
     : MainFrameBase(parent, wxID_ANY, _("Main Frame"), wxDefaultPosition, wxSize(1400, 760))
-    , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); })
+    , m_chartInput([this](const int16_t* samples, size_t count) { AddSamples(samples, count); },
+                   [this] { m_sampleWindow.MarkBreak(); })
     , m_serialLink(m_sampleFeed, *this,
                    {[this](const ChannelSettingsFrame& frame) { OnChannelSettings(frame); },
                     [this](const ChannelCountFrame& frame) { OnChannelCount(frame); },
@@ -51,6 +57,10 @@ MainFrame::MainFrame(wxWindow* parent)
     , m_hidLink(MakeSystemHidBackend(), m_sampleFeed, *this, [this] { CallAfterInSession([this] { OnLinkLost(); }); })
     , m_openDocument(OpenInDefaultViewer)
 {
+    // At every idle time the toolkit asks each control and menu item whether it is enabled; a
+    // streaming session goes idle after every chart tick, and those passes were a tenth of the
+    // window's CPU. One pass a tenth of a second is quicker than an eye notices.
+    wxUpdateUIEvent::SetUpdateInterval(kUpdateUiIntervalMs);
     // The ports the window lists are the ones a lost port is looked for among.
     m_serialLink.SetPortLister([this] { return m_portSource.Read(); });
     m_sampleFeed.Subscribe(m_chartInput);
@@ -75,14 +85,21 @@ MainFrame::MainFrame(wxWindow* parent)
     AppendTuningGuideItem();
     AddReconnectMenuItem();
     SetupKeyPanel();
-    FitDisplay();
     SetupChart();
     SetupHistory();
+    AppendEditMenu();
+    AppendSessionMenu();
+    SetupScan();
+    AppendOpenHeaderItem();
+    AppendWriteVerifyItem();
     // From here on every change of a threshold box, typed or filled from the table, is stored.
     m_thresholdEditsLive = true;
     DisableChannelControls();
+    AddUnappliedMarks();
     m_currentChannel = 1;
     FillPortChoice();
+    // Last, once every control the window holds is in place.
+    FitDisplay();
 }
 
 MainFrame::~MainFrame()
@@ -98,19 +115,30 @@ MainFrame::~MainFrame()
 
 void MainFrame::FitDisplay()
 {
-    // A display smaller than the layout (1366 x 768 laptops) must still show all of the window.
     const int display = wxDisplay::GetFromWindow(this);
-    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    FitWorkArea(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+}
+
+void MainFrame::FitWorkArea(const wxRect& workArea)
+{
+    // A display smaller than the layout (1366 x 768 laptops, a 2x-scaled 1920 x 1080) must still
+    // show all of the window; the channel list scrolls where the rows do not fit.
+    FitChannelList();
     const wxSize extra = GetSize() - GetClientSize();
     const wxSize wanted = GetMinClientSize();
     const PixelSize capped = CapMinimumClientSize({wanted.x, wanted.y}, {workArea.width, workArea.height},
                                                   {extra.x, extra.y});
-    if (capped == PixelSize{wanted.x, wanted.y})
-        return;
     SetMinClientSize(wxSize(capped.width, capped.height));
-    const wxSize size = GetSize();
-    SetSize(wxSize(std::min(size.x, workArea.width), std::min(size.y, workArea.height)));
-    CentreOnScreen(wxBOTH);
+    const wxSize kept = GetSize();
+    if (GeometryRestored() && kept.x <= workArea.width && kept.y <= workArea.height)
+        return;
+    // A first run opens on most of the display, so that a large one gives the chart the room.
+    const wxSize minimum = GetMinSize();
+    const PixelSize opening = GeometryRestored()
+                                  ? PixelSize{std::min(kept.x, workArea.width), std::min(kept.y, workArea.height)}
+                                  : OpeningFrameSize({minimum.x, minimum.y}, {workArea.width, workArea.height});
+    SetSize(workArea.x + (workArea.width - opening.width) / 2, workArea.y + (workArea.height - opening.height) / 2,
+            opening.width, opening.height);
 }
 
 void MainFrame::CreateRunLog()
@@ -150,7 +178,7 @@ void MainFrame::ApplyRunTimeCaptions()
     m_buttonWriteArg->Disable();
     m_buttonExportPara->Disable();
     m_menuBar->SetMenuLabel(0, Tr("帮助"));
-    m_menuItemUserManual->SetItemLabel(Tr("帮助"));
+    m_menuItemUserManual->SetItemLabel(Tr("帮助") + "\tF1");
     m_menuItemAbout->SetItemLabel(Tr("关于"));
     m_buttonAutoValue->Disable();
     for (int i = 0; i < kChannelTableSize; ++i) {

@@ -15,9 +15,13 @@
 #include "debug/SessionObservers.h"
 #include "debug/TouchController.h"
 #include "device/PortListSource.h"
+#include "params/EditHistory.h"
 #include "params/HeldEdits.h"
+#include "params/LastBoardTable.h"
+#include "params/WriteVerify.h"
 #include "tuning/SignalReadout.h"
 #include "tuning/TuningResults.h"
+#include "record/RecordingReader.h"
 #include "record/SampleHistory.h"
 
 #include <wx/timer.h>
@@ -29,19 +33,28 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+class ChannelSwitchLayer;
+class CompareControl;
 class HistoryChart;
 class KeyPanel;
+class MarkerControl;
 class RecordingControl;
+class ReferenceLayer;
+class ScanControl;
 class TuningGuideDialog;
+class WriteCommandHint;
 class ReplayControl;
 class mpPolygon;
+class PolylineLayer;
 class wxButton;
 class wxChoice;
 class wxMenu;
+class wxStaticText;
 class wxTextCtrl;
 namespace spdlog {
 class logger;
@@ -75,6 +88,10 @@ public:
     void DrawThresholdLine(int32_t value);
     void ShowChannelSettings();
     void SetChannelRowsEnabled(int count, bool enable);
+    // One undoable edit of the rows: change sets m_channelCount, m_channelMap and m_threshold (a
+    // whole table loaded into the rows, say); the rows then show it, marked where it differs from
+    // the board, and the chart's threshold line follows as for a typed edit.
+    void EditRowsAsOneStep(const std::function<void()>& change);
 
     // Sample acquisition.
     bool StartChartThread();
@@ -86,6 +103,13 @@ public:
 
     // Parameters.
     virtual void ExportParameterHeader(wxCommandEvent& event);
+    // A parameter header (path as the user gave it) into the rows as edits not yet written; one
+    // that is not in the export's layout, or for another channel count, changes nothing (reported).
+    bool OpenParameterHeader(const wxString& path);
+    // A whole table into the rows, as if typed: the one way a table enters the rows at once.
+    void LoadTableIntoRows(const BoardTable& table);
+    // "写入并校验": during a session, the table written, read back and compared; the session goes on.
+    void WriteAndVerifyTable();
 
     // Seams for the demo and the tests: a simulated bridge, a given port list. The given ports are
     // listed first, from the first entry; the machine's own ports follow them only when asked.
@@ -105,6 +129,12 @@ public:
     // The file by its name's bytes, shown under shownName.
     bool OpenRecordingFile(const std::string& fileName, const wxString& shownName);
     bool SaveChartPicture(const wxString& path);
+    // Comparison ("文件" → "对比录制…"): a second recording (path as the user gave it), or the session's
+    // history as it is now, drawn under the chart's curve as the reference, in place of one before;
+    // false when there is none to take. EndCompare takes the reference away.
+    bool CompareWithRecording(const wxString& path);
+    bool CompareWithHistory();
+    void EndCompare();
 
 protected:
     void OnStartDebug(wxCommandEvent& event) override;
@@ -161,6 +191,8 @@ private:
     void FillPortChoice();
     void CreateRunLog();
     void FitDisplay();
+    // The minimum and opening size for this work area of the display (in screen coordinates).
+    void FitWorkArea(const wxRect& workArea);
 
     // The port and bridge choices, read again when opened and when a session starts; each keeps the
     // entry chosen before while it is still there.
@@ -182,6 +214,30 @@ private:
     void OnThresholdEnter(int row);
     void ShowChannelMapping(int row);
     void ShowChannelThreshold(int row);
+    // Red (orange on the last row) for a value out of range, else the colour given.
+    void ColourThresholdBox(int row, const wxColour& inRangeColour);
+
+    // The 编辑 menu: undo and redo of the rows' edits, and the rows back to the board's table.
+    TableRows Rows() const;
+    void AppendEditMenu();
+    void OnUndoEdit(wxCommandEvent& event);
+    void OnRedoEdit(wxCommandEvent& event);
+    void OnRevertToBoard(wxCommandEvent& event);
+    // The rows take these values back (an undo, a redo) and show them.
+    void PutRows(const TableRows& rows);
+    // The rows went from before to after: shown, marked, and the threshold line moved.
+    void ShowEditedRows(const TableRows& before, const TableRows& after);
+    // The board read or took these rows: they are no longer unapplied.
+    void NoteTableWritten(const TableRows& written);
+    // The marks of the values that differ from the board's, and the title's "*".
+    void AddUnappliedMarks();
+    void ShowUnappliedEdits();
+
+    // Shortcuts: the 调试 menu (start/stop, pause, channel steps) and the keys of the chart.
+    void AppendSessionMenu();
+    void OnChartKey(wxKeyEvent& event);
+    // Charts the channel step rows away (wrapping), as a pick in the channel selector would.
+    void StepChartedChannel(int step);
 
     // The one place where the selected link is chosen.
     SessionLink& ChosenLink();
@@ -251,6 +307,16 @@ private:
     void SetupKeyPanel();
     void UpdateKeyPanel();
     void ChartChannel(int channel);
+    // "1 TK0" for each channel shown, as the tiles and the scan's bars are labelled.
+    std::vector<wxString> KeyLabels() const;
+    // The charted channel's row in the channel settings is marked (its button's caption in bold).
+    void MarkChartedRow();
+    // The selector's item of a row: its channel and the key it reads, "1 (TK0)".
+    wxString SelectorItem(int row) const;
+    // Renames the selector's item of the row after its mapping changed, keeping the selection.
+    void ShowSelectorItem(int row);
+    // The scan of every key: its button, menu item and bar view.
+    void SetupScan();
 
     // A pick of the item already chosen must reach OnDebugChannelSelected too.
     void OnDebugChannelDropDown(wxCommandEvent& event);
@@ -270,12 +336,45 @@ private:
     // A running session, or one waiting for its link: no recording is opened beside it.
     bool SessionHoldsFeed() const;
     void OnSaveChartMenu(wxCommandEvent& event);
+    // The drift summary ("工具" → "漂移…") of the open recording or the session's history.
+    void AppendDriftItem();
+    void OnDriftMenu(wxCommandEvent& event);
+    // What the summary is taken from: a running session's history, else an open recording, else
+    // the last session's history; null when there is nothing to summarise.
+    const SampleHistory* DriftSource() const;
     // The board's channels, or as many as a loaded recording names: the indicators' and timeline's rows.
     int ShownChannels() const;
+    // Reads a recording on a worker, its progress shown under this title when it takes long.
+    RecordingLoad LoadRecordingFile(const std::string& fileName, const wxString& shownName, const wxString& title);
+    // Comparison: its items on the "文件" menu and its parts beside the readout, made with the history.
+    void SetupCompare();
+    void OnCompareRecordingMenu(wxCommandEvent& event);
+    // The time the chart's view starts at: a recording's first sample's, a session's 0.
+    uint64_t ViewStartMs() const;
+    // The reference's figures over the readout's window (the history's last 250 samples); none
+    // while no comparison runs.
+    std::optional<ReadoutParts> ReferenceFigures();
+    // Markers: the button, the replay's position bar and their keys, made with the history.
+    void SetupMarkers();
+    void OnMarkerKeys(wxKeyEvent& event);
+    // Marks one of the window's own events at the session's time now (after a session, at the end
+    // of its history).
+    void AddMarker(const wxString& text);
     // The export's work once a path is chosen (kept apart from the modal dialog): ".h" added to a
     // name without an extension, the question before that name's file is replaced, the write.
     void ExportToChosenPath(const wxString& chosen);
     void WriteParameterHeader(const wxString& path);
+    void AppendOpenHeaderItem();
+    void OnOpenHeaderMenu(wxCommandEvent& event);
+    // What the bar says of each write the board confirms (apply, write and verify).
+    void ShowWriteTaken(bool last);
+    void AppendWriteVerifyItem();
+    void OnWriteVerifyMenu(wxCommandEvent& event);
+    void ReadBackAfterWrite(const BoardTable& written);
+    // The table a streaming board sends after a write and verify, compared once it is whole.
+    void TakeStreamedReadBack(const ChannelTableInbox::Pending& pending);
+    void ShowVerifyResult(const WriteVerifyResult& result, const BoardTable& written);
+    void ShowWriteVerifyFailed();
 
     // StatusSink face: the failures of the board and the links are worded by the window's own table.
     void ReportFailure(const CommandFailure& failure) override;
@@ -309,6 +408,8 @@ private:
     // Every key's touch state and presses, from the same records, and the panel that shows them.
     KeyTouches m_keyTouches;
     KeyPanel* m_keyPanel = nullptr;
+    // The channel whose row MarkChartedRow set in bold last; 0 before it ran.
+    int32_t m_markedChannel = 0;
     // What the tuning guide's runs measured, kept for its next run.
     TuningResults m_tuningResults;
     // Sample window with its plot vectors and maximum, under its own lock.
@@ -317,9 +418,10 @@ private:
     std::vector<double> m_tickYs;
 
     // Chart layers, owned by m_mathPlot.
-    mpPolygon* m_sampleLayer = nullptr;
+    PolylineLayer* m_sampleLayer = nullptr;
     mpPolygon* m_maxLayer = nullptr;
     mpPolygon* m_thresholdLayer = nullptr;
+    ChannelSwitchLayer* m_switchLayer = nullptr;
     int16_t lastDrawnThreshold = -1;
     int16_t lastDrawnMax = 0;
     int8_t lineUpdateTicks = 0;
@@ -330,6 +432,10 @@ private:
     std::unique_ptr<HistoryChart> m_historyChart;
     std::unique_ptr<RecordingControl> m_recordingControl;
     std::unique_ptr<ReplayControl> m_replayControl;
+    std::unique_ptr<ScanControl> m_scanControl;
+    std::unique_ptr<MarkerControl> m_markerControl;
+    std::unique_ptr<CompareControl> m_compareControl;
+    ReferenceLayer* m_referenceLayer = nullptr;  // owned by m_mathPlot
 
     // Session state: a session runs on the chosen link.
     bool m_sessionActive = false;
@@ -340,6 +446,14 @@ private:
     ReconnectWatch m_reconnect;
     wxTimer m_reconnectTimer;
     HeldEdits m_heldEdits;
+    EditHistory m_editHistory;
+    LastBoardTable m_lastBoardTable;
+    // While above zero, a change of a threshold box is part of a larger step, not a typed one.
+    int m_rowsEditDepth = 0;
+    std::array<wxStaticText*, kChannelRows> m_unappliedMarks{};
+    // A write and verify on a streaming board waits for the table here (GUI thread).
+    std::unique_ptr<StreamedReadBack> m_streamedReadBack;
+    std::unique_ptr<WriteCommandHint> m_writeCommandHint;
     wxMenu* m_menuTools = nullptr;
     // While set, failures are not shown: a start tried during a wait fails quietly.
     bool m_statusHeld = false;

@@ -2,10 +2,14 @@
 
 #include "AliasedDrawingLayer.h"
 #include "CachedAxes.h"
+#include "ChannelSwitchLayer.h"
+#include "ChartAxes.h"
 #include "ChartLibrary.h"
+#include "LineLabels.h"
+#include "PolylineLayer.h"
+#include "ui/record/ReferenceLayer.h"
 
 #include "StatusColours.h"
-#include "UiText.h"
 
 #include <algorithm>
 
@@ -25,21 +29,34 @@ std::vector<double> LineAt(double value)
 
 void MainFrame::SetupChart()
 {
-    m_mathPlot->SetMargins(0, 0, 50, 70);
+    // Room above for the top value label, right of the plot for the line labels.
+    m_mathPlot->SetMargins(m_mathPlot->GetCharHeight(), LineLabelsLayer::MarginWidth(*m_mathPlot),
+                           BottomMargin(*m_mathPlot), 70);
+    // A plot with value labels at both ends, four lines apart; a shorter window scrolls instead.
+    m_mathPlot->SetMinSize(wxSize(-1, m_mathPlot->GetMarginTop() + 4 * m_mathPlot->GetCharHeight() +
+                                          m_mathPlot->GetMarginBottom()));
     m_mathPlot->AddLayer(new AliasedDrawingLayer, false);
     auto* yAxis = new CachedScaleY(wxEmptyString, mpALIGN_LEFT, true);
-    auto* xAxis = new CachedScaleX(*yAxis, wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
+    auto* xAxis = new CachedScaleX(wxEmptyString, mpALIGN_BOTTOM, true, mpX_NORMAL);
     xAxis->SetDrawOutsideMargins(false);
     yAxis->SetDrawOutsideMargins(false);
     m_mathPlot->AddLayer(xAxis, true);
     m_mathPlot->AddLayer(yAxis, true);
 
-    m_sampleLayer = new mpPolygon(wxEmptyString);
+    // A compared reference's curve is drawn first, under the chart's own.
+    m_referenceLayer = new ReferenceLayer;
+    m_mathPlot->AddLayer(m_referenceLayer, false);
+    m_sampleLayer = new PolylineLayer;
     m_maxLayer = new mpPolygon(wxEmptyString);
     m_thresholdLayer = new mpPolygon(wxEmptyString);
     m_mathPlot->AddLayer(m_sampleLayer, true);
     m_mathPlot->AddLayer(m_maxLayer, true);
     m_mathPlot->AddLayer(m_thresholdLayer, true);
+    m_switchLayer = new ChannelSwitchLayer;
+    m_mathPlot->AddLayer(m_switchLayer, true);
+    m_mathPlot->AddLayer(new LineLabelsLayer, true);
+    m_maxLayer->ShowName(false);
+    m_thresholdLayer->ShowName(false);
     m_sampleLayer->SetPen(wxPen(wxColour(0, 255, 0), 2, wxPENSTYLE_SOLID));
     m_maxLayer->SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_DOT));
     m_thresholdLayer->SetPen(wxPen(wxColour(0, 0, 255), 1, wxPENSTYLE_DOT));
@@ -48,10 +65,21 @@ void MainFrame::SetupChart()
     m_maxLayer->setPoints(initialXs, LineAt(0), false);
     m_thresholdLayer->setPoints(initialXs, LineAt(50), false);
 
-    FitChart(*m_mathPlot);
     m_mathPlot->EnableDoubleBuffer(true);
-    m_mathPlot->LockAspect(true);
-    FitChart(*m_mathPlot);
+#ifdef __WXGTK3__
+    // A repaint of the chart goes through every window it lies in. Each of them would make a
+    // drawing context for an erase event that nobody handles, asking the toolkit's style for its
+    // font and colours every time: a tenth of the streaming window's CPU. Their theme background is
+    // drawn all the same.
+    for (wxWindow* window = m_mathPlot->GetParent(); window != nullptr; window = window->GetParent()) {
+        if (window->GetBackgroundStyle() == wxBG_STYLE_ERASE)
+            window->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+        if (window->IsTopLevel())
+            break;
+    }
+#endif
+    // The value axis takes the plot's height whatever its width: no locked aspect.
+    FitChartToTicks(*m_mathPlot);
 }
 
 ChartView MainFrame::CurrentChartView() const
@@ -63,6 +91,7 @@ void MainFrame::RefreshChart()
 {
     m_sampleWindow.CopyPlot(0, m_tickXs, m_tickYs);
     m_sampleLayer->setPoints(m_tickXs, m_tickYs, false);
+    m_switchLayer->SetSwitches(m_sampleWindow.BreakXs());
     if (m_tickXs.size() < 2)
         return;
 
@@ -76,7 +105,7 @@ void MainFrame::RefreshChart()
     if (lineUpdateTicks > kLineUpdateInterval) {
         if (lastDrawnMax != windowMax) {
             m_maxLayer->setPoints(lineXs, LineAt(windowMax), false);
-            m_maxLayer->SetName(wxString::Format("%d", windowMax));
+            m_maxLayer->SetName(MaxLineLabel(windowMax));
             lastDrawnMax = windowMax;
             m_chartRepaint.MarkChanged();
         }
@@ -85,7 +114,7 @@ void MainFrame::RefreshChart()
             if (channel >= 1 && channel <= kChannelTableSize) {
                 m_shownThreshold = static_cast<int16_t>(m_threshold[channel - 1]);
                 m_thresholdLayer->setPoints(lineXs, LineAt(m_shownThreshold), false);
-                m_thresholdLayer->SetName(Tr("触发阈值") + wxString::Format("%d", m_shownThreshold));
+                m_thresholdLayer->SetName(ThresholdLineLabel(m_shownThreshold));
             }
             lastDrawnThreshold = m_shownThreshold;
             m_chartRepaint.MarkChanged();
@@ -96,7 +125,7 @@ void MainFrame::RefreshChart()
     // Fitting repaints the whole chart; it also undoes an operator's zoom, which counts as a change.
     const auto now = ChartRepaintGate::Clock::now();
     if (m_chartRepaint.ShouldRepaint(m_tickYs, CurrentChartView(), now)) {
-        FitChart(*m_mathPlot);
+        FitChartToTicks(*m_mathPlot);
         m_chartRepaint.Painted(m_tickYs, CurrentChartView(), now);
     }
 

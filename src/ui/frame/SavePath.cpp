@@ -1,5 +1,7 @@
 #include "SavePath.h"
 
+#include "UiText.h"
+
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -17,8 +19,7 @@ bool CompleteSavePath(wxWindow* parent, const wxString& chosen, const wxString& 
 
 bool AskToReplaceFile(wxWindow* parent, const wxString& path)
 {
-    wxMessageDialog question(parent,
-                             wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"), path),
-                             _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    wxMessageDialog question(parent, wxString::Format(Tr("文件 “%s” 已存在，要替换它吗？"), path), Tr("确认替换"),
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     return question.ShowModal() == wxID_YES;
 }

@@ -9,10 +9,8 @@
 
 namespace {
 
-// Ten tiles fit the chart's width on a 1366 x 768 display.
-constexpr int kTileWidth = 96;
+// Sizes in device-independent pixels, which a display of twice the density draws with twice the pixels.
 constexpr int kTileHeight = 38;
-constexpr int kTileGap = 4;
 constexpr int kChartedBorder = 3;
 const wxColour kChartedBorderColour(0, 0, 90);
 
@@ -22,7 +20,7 @@ KeyPanel::KeyPanel(wxWindow* parent, ChooseChannel choose)
     : wxPanel(parent, wxID_ANY), m_choose(std::move(choose))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetMinSize(wxSize(-1, kTileHeight + 2 * kTileGap));
+    SetMinSize(wxSize(-1, FromDIP(kTileHeight + 2 * kTilePitch.gap)));
     SetToolTip(Tr("亮起的按键正被触摸，数字是本次调试以来的触摸次数。点击按键即显示该通道的曲线。"));
     Bind(wxEVT_PAINT, &KeyPanel::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &KeyPanel::OnClick, this);
@@ -44,9 +42,10 @@ wxRect KeyPanel::TileRect(int channel) const
     if (channel < 1 || channel > count)
         return {};
     // Narrower tiles where the panel is narrower than ten whole ones.
-    const int room = (GetClientSize().GetWidth() - kTileGap) / count - kTileGap;
-    const int width = std::max(std::min(kTileWidth, room), 1);
-    return {kTileGap + (channel - 1) * (width + kTileGap), kTileGap, width, kTileHeight};
+    const int gap = FromDIP(kTilePitch.gap);
+    const int room = (GetClientSize().GetWidth() - gap) / count - gap;
+    const int width = std::max(std::min(FromDIP(kTilePitch.width), room), 1);
+    return {gap + (channel - 1) * (width + gap), gap, width, FromDIP(kTileHeight)};
 }
 
 void KeyPanel::OnPaint(wxPaintEvent&)
@@ -60,7 +59,7 @@ void KeyPanel::OnPaint(wxPaintEvent&)
         const bool lit = Lit(channel);
         dc.SetBrush(wxBrush(lit ? kChannelTouchedColour : kChannelUsableColour));
         if (channel == m_charted)
-            dc.SetPen(wxPen(kChartedBorderColour, kChartedBorder));
+            dc.SetPen(wxPen(kChartedBorderColour, FromDIP(kChartedBorder)));
         else
             dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(tile);

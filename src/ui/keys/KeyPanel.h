@@ -12,6 +12,13 @@
 
 class KeyPanel : public wxPanel {
 public:
+    // A tile's width and the gap between tiles, in device-independent pixels: ten tiles fit the
+    // chart's width on a 1366 x 768 display. The scan's bars stand under the tiles at this pitch.
+    struct Pitch {
+        int width;
+        int gap;
+    };
+    static constexpr Pitch kTilePitch{96, 4};
     // Told the channel (1-based) of a clicked tile.
     using ChooseChannel = std::function<void(int channel)>;
 

@@ -1,10 +1,11 @@
 #include "ui/record/RecordingControl.h"
 
+#include "ButtonCaptions.h"
+#include "FileChooser.h"
 #include "UiText.h"
 #include "debug/SampleFeed.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 
 namespace {
 
@@ -23,7 +24,7 @@ RecordingControl::RecordingControl(wxWindow& parent, wxButton& button, SampleFee
     // Told on the sample feed's or the writer's thread: the GUI thread ends the recording.
     , m_recorder([this] { CallAfter(&RecordingControl::OnRecorderTrouble); })
 {
-    m_button.SetLabel(Tr("录制"));
+    SetButtonCaptions(m_button, {Tr("录制"), Tr("停止录制")});
     m_button.Disable();
     m_button.Bind(wxEVT_BUTTON, &RecordingControl::OnButton, this);
     m_countTimer.SetOwner(this);
@@ -88,6 +89,12 @@ bool RecordingControl::Finish(const wxString& standingError)
     return written;
 }
 
+void RecordingControl::Mark(const Marker& marker)
+{
+    if (Recording())
+        m_recorder.WriteMarker(marker);
+}
+
 void RecordingControl::OnRecorderTrouble()
 {
     // The recording may have ended in between.
@@ -101,10 +108,10 @@ void RecordingControl::OnButton(wxCommandEvent&)
         Stop();
         return;
     }
-    wxFileDialog dialog(&m_parent, Tr("录制到文件"), wxEmptyString, wxS("recording.csv"),
-                        Tr("CSV 文件 (*.csv)|*.csv"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
-        Start(dialog.GetPath());
+    const wxString path = ChooseFileToSave(&m_parent, {FileKind::Recordings, Tr("录制到文件"),
+                                                       Tr("CSV 文件 (*.csv)|*.csv"), DatedFileName("recording", "csv")});
+    if (!path.empty())
+        Start(path);
 }
 
 void RecordingControl::OnCountTick(wxTimerEvent&)

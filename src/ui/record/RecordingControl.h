@@ -33,6 +33,8 @@ public:
     // Ends the recording; false when its file could not be put in place.
     bool Stop() { return Finish(wxString()); }
     bool Recording() const { return m_recorder.IsOpen(); }
+    // A marker set while recording goes into the file among the samples.
+    void Mark(const Marker& marker);
     uint64_t Rows() const { return m_recorder.Rows(); }
 
 private:

@@ -24,6 +24,8 @@ wxString RecordingErrorText(const wxString& path, const RecordingLoad& load)
         return wxString::Format(Tr("录制文件第 %llu 行：不是数字（%s）"), line, path);
     case RecordingError::OutOfRange:
         return wxString::Format(Tr("录制文件第 %llu 行：数值超出范围（%s）"), line, path);
+    case RecordingError::BadQuotes:
+        return wxString::Format(Tr("录制文件第 %llu 行：标记的文字引号有误（%s）"), line, path);
     case RecordingError::TimeGoesBack:
         return wxString::Format(Tr("录制文件第 %llu 行：时间早于上一行（%s）"), line, path);
     case RecordingError::TooLong:

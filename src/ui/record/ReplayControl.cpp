@@ -1,6 +1,8 @@
 #include "ui/record/ReplayControl.h"
 
+#include "ButtonCaptions.h"
 #include "UiText.h"
+#include "ui/record/ReplayPositionBar.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -15,6 +17,8 @@ namespace {
 
 // As often as the HID bridge delivers at its fastest; at 16x a tick hands on a batch.
 constexpr int kTimerIntervalMs = 5;
+// A jump back this soon after a marker passes it for the one before.
+constexpr uint64_t kBackJumpGraceMs = 1000;
 
 uint64_t NowMs()
 {
@@ -49,11 +53,15 @@ int RecordedChannels(const SampleHistory& recording)
 
 } // namespace
 
-ReplayControl::ReplayControl(wxButton& playButton, wxChoice& speedChoice, Hooks hooks)
+ReplayControl::ReplayControl(wxButton& playButton, wxChoice& speedChoice, wxWindow& barParent, Hooks hooks)
     : m_playButton(playButton)
     , m_speedChoice(speedChoice)
     , m_hooks(std::move(hooks))
 {
+    m_bar = new ReplayPositionBar(&barParent, {[this](uint64_t timeMs) { Seek(timeMs); },
+                                               [this](int direction) { JumpToMarker(direction); }});
+    m_bar->Hide();
+    SetButtonCaptions(m_playButton, {Tr("播放"), Tr("停止播放")});
     m_playButton.Bind(wxEVT_BUTTON, &ReplayControl::OnPlayButton, this);
     m_speedChoice.Bind(wxEVT_CHOICE, &ReplayControl::OnSpeedChoice, this);
     m_timer.SetOwner(this);
@@ -68,14 +76,18 @@ ReplayControl::~ReplayControl()
     m_speedChoice.Unbind(wxEVT_CHOICE, &ReplayControl::OnSpeedChoice, this);
 }
 
-void ReplayControl::Load(std::unique_ptr<SampleHistory> recording)
+void ReplayControl::Load(std::unique_ptr<SampleHistory> recording, MarkerList markers)
 {
     Stop();
     m_source.reset();
     m_recording = std::move(recording);
+    m_markers = std::move(markers);
     m_channels = m_recording ? RecordedChannels(*m_recording) : 0;
-    if (m_recording)
+    m_restartChart = true;
+    if (m_recording) {
         m_source = std::make_unique<ReplaySource>(*m_recording, m_hooks.deliver);
+        m_bar->SetSpan(m_source->StartMs(), m_source->EndMs());
+    }
     ShowState();
 }
 
@@ -91,10 +103,12 @@ void ReplayControl::Play()
 {
     if (!m_source || m_sessionRunning)
         return;
-    if (m_source->Finished() || m_source->Position() == 0) {
+    if (m_source->Finished()) {
         m_source->Rewind();
-        m_hooks.starting();
+        m_restartChart = true;
     }
+    if (m_restartChart)
+        Restart();
     m_source->Play(ChosenSpeed(), NowMs());
     m_timer.Start(kTimerIntervalMs);
     ShowState();
@@ -112,11 +126,50 @@ void ReplayControl::Advance()
 {
     if (!Playing())
         return;
-    m_source->Advance(NowMs());
+    const uint64_t now = NowMs();
+    m_source->Advance(now);
+    m_bar->ShowTime(m_source->ClockAt(now));
     if (m_source->Finished()) {
         Stop();
         m_hooks.ended();
     }
+}
+
+void ReplayControl::Restart()
+{
+    m_restartChart = false;
+    m_hooks.starting();
+}
+
+void ReplayControl::Seek(uint64_t timeMs)
+{
+    if (!m_source || m_sessionRunning)
+        return;
+    const uint64_t now = NowMs();
+    m_source->Seek(timeMs, now);
+    m_restartChart = true;
+    // A replay under way shows the new place at once; a stopped one when it plays.
+    if (Playing())
+        Restart();
+    m_bar->ShowTime(m_source->ClockAt(now));
+}
+
+bool ReplayControl::JumpToMarker(int direction)
+{
+    if (!m_source || m_sessionRunning)
+        return false;
+    const uint64_t place = PlaceMs();
+    const Marker* marker = direction < 0 ? m_markers.Before(place - std::min(place, Playing() ? kBackJumpGraceMs : 0))
+                                         : m_markers.After(place);
+    if (marker == nullptr)
+        return false;
+    Seek(marker->timeMs);
+    return true;
+}
+
+uint64_t ReplayControl::PlaceMs() const
+{
+    return m_source ? m_source->ClockAt(NowMs()) : 0;
 }
 
 void ReplayControl::OnPlayButton(wxCommandEvent&)
@@ -157,4 +210,8 @@ void ReplayControl::ShowState()
     const bool usable = m_source != nullptr && !m_sessionRunning;
     m_playButton.Enable(usable);
     m_speedChoice.Enable(usable);
+    if (m_bar->IsShown() != usable) {
+        m_bar->Show(usable);
+        m_bar->GetParent()->Layout();
+    }
 }

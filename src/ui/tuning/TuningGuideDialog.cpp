@@ -22,9 +22,12 @@ constexpr int kAdvanceMs = 50;
 constexpr int kGaugeRange = 1000;
 const wxColour kWarningColour(202, 81, 0);
 
-wxString PromptFor(GuideStep step, int channel)
+wxString PromptFor(const TuningGuide& guide)
 {
-    switch (step) {
+    const int channel = guide.Channel();
+    if (const std::optional<int> pressed = guide.WrongKey())
+        return wxString::Format(Tr("按下的是通道%d，请按通道%d"), *pressed, channel);
+    switch (guide.Step()) {
     case GuideStep::Idle:
         return Tr("请松开所有按键");
     case GuideStep::WaitPress:
@@ -177,13 +180,19 @@ void TuningGuideDialog::ShowStep(TuningGuide::Clock::time_point now)
 {
     const int channel = m_guide.Channel();
     m_channelText->SetLabel(wxString::Format(Tr("通道 %d / %d"), channel, m_guide.ChannelCount()));
-    m_promptText->SetLabel(PromptFor(m_guide.Step(), channel));
+    const wxString prompt = PromptFor(m_guide);
+    m_promptText->SetLabel(prompt);
+    // Each new step is marked once, by what it asks of the operator; a wrong key is no new step.
+    if (!prompt.empty() && !m_guide.WrongKey() && prompt != m_markedPrompt) {
+        m_markedPrompt = prompt;
+        m_host.mark(wxString::Format(Tr("向导：%s"), prompt));
+    }
     m_progress->SetValue(static_cast<int>(m_guide.Progress(now) * kGaugeRange));
     const auto value = m_guide.LiveValue();
     m_valueText->SetLabel(Tr("当前值 ") + (value ? wxString::Format("%d", *value) : wxString("-")));
     m_crosstalkText->SetLabel(CrosstalkText(m_guide.Crosstalk()));
     const bool touched = m_guide.Step() == GuideStep::Idle && m_guide.IdleRestarts() > 0;
-    m_touchText->SetLabel(touched ? Tr("检测到触摸，空闲信号重新记录：请松开所有按键") : wxString());
+    m_touchText->SetLabel(touched ? Tr("检测到触摸，空闲记录重新开始：请松开所有按键") : wxString());
 }
 
 void TuningGuideDialog::ShowResults()

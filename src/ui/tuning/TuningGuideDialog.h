@@ -60,6 +60,7 @@ private:
     SampleFeed& m_feed;
     SampleInbox m_inbox;
     TuningGuideHost m_host;
+    wxString m_markedPrompt;  // the step last marked on the session's chart
     TuningGuide m_guide;
     wxTimer m_timer;
     bool m_subscribed = false;

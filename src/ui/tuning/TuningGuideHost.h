@@ -1,7 +1,7 @@
 #pragma once
 // What the tuning guide's dialog needs of the main window: the board's channels, the window's own
 // channel selection, the rows of the table, the chart it is placed beside, the results kept across
-// the guide's runs and the status bar.
+// the guide's runs, the status bar and the session's markers.
 #include "tuning/TuningReport.h"
 #include "tuning/TuningResults.h"
 
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TuningGuideHost {
     int channelCount = 0;
@@ -19,9 +20,16 @@ struct TuningGuideHost {
     // Charts the 1-based channel as the operator's pick in the channel selector would.
     std::function<void(int channel)> selectChannel;
     std::function<ReportChannelRow(int channel)> channelRow;
-    // Puts a threshold into the channel's row as if the operator had typed it.
-    std::function<void(int channel, int threshold)> adoptThreshold;
+    // Puts thresholds into the channels' rows as if the operator had typed them, as one edit
+    // (undone at once).
+    struct Adopted {
+        int channel;
+        int threshold;
+    };
+    std::function<void(const std::vector<Adopted>& thresholds)> adoptThresholds;
     std::function<void(const wxString& text, bool error)> report;
     // Where the chart is on the screen.
     std::function<wxRect()> chartScreenRect;
+    // Marks a step of the guide on the session's chart and recording.
+    std::function<void(const wxString& text)> mark;
 };

@@ -1,5 +1,6 @@
 #include "ui/tuning/TuningResultPanel.h"
 
+#include "FileChooser.h"
 #include "SavePath.h"
 #include "UiText.h"
 #include "params/ParameterHeader.h"
@@ -8,7 +9,6 @@
 
 #include <wx/button.h>
 #include <wx/datetime.h>
-#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -170,13 +170,15 @@ void TuningResultPanel::RemeasureChosen()
 
 void TuningResultPanel::AdoptSuggestions()
 {
+    std::vector<TuningGuideHost::Adopted> adopted;
     for (const TunedChannel& tuned : m_channels) {
         if (!Adoptable(tuned))
             continue;
         const int channel = tuned.outcome.channel;
         m_host.results->NoteAdoption(channel, m_host.channelRow(channel).threshold);
-        m_host.adoptThreshold(channel, *tuned.outcome.stats.suggestedThreshold);
+        adopted.push_back({channel, *tuned.outcome.stats.suggestedThreshold});
     }
+    m_host.adoptThresholds(adopted);
     FillTable();
 }
 
@@ -209,8 +211,8 @@ bool TuningResultPanel::SaveReport(const wxString& chosen)
 
 void TuningResultPanel::OnSave(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Save As"), wxEmptyString, wxEmptyString, "CSV (*.csv)|*.csv",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
-        SaveReport(dialog.GetPath());
+    const wxString path = ChooseFileToSave(this, {FileKind::Reports, Tr("保存报告"), Tr("CSV 文件 (*.csv)|*.csv"),
+                                                  DatedFileName("tuning-report", "csv")});
+    if (!path.empty())
+        SaveReport(path);
 }

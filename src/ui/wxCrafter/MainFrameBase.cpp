@@ -1,4 +1,6 @@
 #include "MainFrameBase.h"
+#include "ui/frame/ChannelIndicator.h"
+#include "ui/frame/ChartWindow.h"
 #include "ui/record/TouchTimelinePanel.h"
 
 #include <mathplot.h>
@@ -12,6 +14,7 @@
 #include <wx/persist/bookctrl.h>
 #include <wx/persist/toplevel.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
@@ -19,7 +22,11 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <iterator>
 
 // Publishes the "appicon2" bitmap resource (main_frame_bitmaps.cpp); does its work once per process.
 void InitMainFrameBitmapResources();
@@ -53,6 +60,8 @@ const MainFrameBase::ChannelRowSlots MainFrameBase::kChannelRowSlots[] = {
 namespace {
 
 constexpr int kBorder = 5;
+constexpr int kButtonGap = 2;
+constexpr int kScrollStep = 10;
 
 template <typename EventTag, typename Event>
 void Wire(bool connect, wxEvtHandler* source, const EventTag& type, void (MainFrameBase::*handler)(Event&),
@@ -85,7 +94,9 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     m_simpleBookProg->SetEffect(wxSHOW_EFFECT_NONE);
     frameSizer->Add(m_simpleBookProg, 1, wxEXPAND, kBorder);
 
-    m_panelHome = new wxPanel(m_simpleBookProg, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelHome = new wxScrolledWindow(m_simpleBookProg, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTAB_TRAVERSAL | wxVSCROLL);
+    m_panelHome->SetScrollRate(0, kScrollStep);
     m_simpleBookProg->AddPage(m_panelHome, _("Home"), false);
 
     wxBoxSizer* homeSizer = new wxBoxSizer(wxVERTICAL);
@@ -113,7 +124,7 @@ MainFrameBase::MainFrameBase(wxWindow* parent, wxWindowID id, const wxString& ti
     else
         CentreOnScreen(wxBOTH);
 
-    wxPersistentRegisterAndRestore(this, wxS("MainFrameBase"));
+    m_geometryRestored = wxPersistentRegisterAndRestore(this, wxS("MainFrameBase"));
 
     WireEvents(true);
 }
@@ -177,8 +188,9 @@ wxSizer* MainFrameBase::BuildChannelSettings()
 {
     wxStaticBoxSizer* settingsSizer = new wxStaticBoxSizer(wxVERTICAL, m_panelHome, _("Channel Settings"));
 
-    m_panelChannels = new wxPanel(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    settingsSizer->Add(m_panelChannels, 1, wxALL, kBorder);
+    m_panelChannels = new wxScrolledWindow(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxTAB_TRAVERSAL | wxVSCROLL);
+    settingsSizer->Add(m_panelChannels, 1, wxALL | wxEXPAND, kBorder);
     BuildChannelRows();
 
     wxBoxSizer* applyColumn = new wxBoxSizer(wxVERTICAL);
@@ -210,9 +222,7 @@ void MainFrameBase::BuildChannelRows()
         wxBoxSizer* rowSizer = new wxBoxSizer(wxHORIZONTAL);
         rowsSizer->Add(rowSizer, 0, wxTOP, kBorder);
 
-        wxButton* button = new wxButton(m_panelChannels, wxID_ANY, _("Chan"), wxDefaultPosition,
-                                        wxDLG_UNIT(m_panelChannels, wxSize(64, -1)), wxBORDER_NONE);
-        button->Disable();
+        wxButton* button = NewChannelIndicator(m_panelChannels, _("Chan"), wxDLG_UNIT(m_panelChannels, wxSize(64, -1)));
         rowSizer->Add(button, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kBorder);
 
         wxStaticText* gap = new wxStaticText(m_panelChannels, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -242,6 +252,19 @@ void MainFrameBase::BuildChannelRows()
         this->*slots.level = level;
         this->*slots.levelText = levelText;
     }
+    FitChannelList();
+}
+
+void MainFrameBase::FitChannelList()
+{
+    // As wide as the rows and a scroll bar beside them; as short as a few rows, the rest scrolled to.
+    constexpr int kShortestRows = 3;
+    const int rows = static_cast<int>(std::size(kChannelRowSlots));
+    const wxSize all = m_panelChannels->GetSizer()->CalcMin();
+    const int scrollBar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_panelChannels), 0);
+    m_panelChannels->SetMinSize(wxSize(all.x + scrollBar, all.y * kShortestRows / rows));
+    m_panelChannels->SetScrollRate(0, std::max(all.y / rows, 1));
+    m_panelChannels->FitInside();
 }
 
 wxSizer* MainFrameBase::BuildChannelDebug()
@@ -250,14 +273,13 @@ wxSizer* MainFrameBase::BuildChannelDebug()
     wxBoxSizer* debugColumn = new wxBoxSizer(wxVERTICAL);
     debugSizer->Add(debugColumn, 1, wxEXPAND, kBorder);
 
+    // The rows above and under the plot keep to thin borders: a short window's height goes to the plot.
     wxBoxSizer* selectorColumn = new wxBoxSizer(wxVERTICAL);
-    debugColumn->Add(selectorColumn, 0, wxALL | wxEXPAND, kBorder);
+    debugColumn->Add(selectorColumn, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
     wxBoxSizer* selectorRow = new wxBoxSizer(wxHORIZONTAL);
     selectorColumn->Add(selectorRow, 0, wxALIGN_CENTER, kBorder);
 
-    m_buttonDebugChan = new wxButton(m_panelHome, wxID_ANY, _("Chan"), wxDefaultPosition, wxDefaultSize,
-                                     wxBORDER_NONE);
-    m_buttonDebugChan->Disable();
+    m_buttonDebugChan = NewChannelIndicator(m_panelHome, _("Chan"), wxDefaultSize);
     m_buttonDebugChan->SetMinSize(wxSize(80, -1));
     selectorRow->Add(m_buttonDebugChan, 0, wxALIGN_CENTER_VERTICAL, kBorder);
 
@@ -279,9 +301,10 @@ wxSizer* MainFrameBase::BuildChannelDebug()
                                  wxSL_VERTICAL | wxSL_INVERSE);
     sliderColumn->Add(m_sliderLevel, 1, 0, kBorder);
 
-    m_mathPlot = new mpWindow(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
-    m_mathPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    chartRow->Add(m_mathPlot, 1, wxRIGHT | wxTOP | wxBOTTOM | wxEXPAND, kBorder);
+    // The chart never scrolls (it fits its view to the window), and its plot is white on every system.
+    m_mathPlot = new ChartWindow(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_mathPlot->SetBackgroundColour(*wxWHITE);
+    chartRow->Add(m_mathPlot, 1, wxRIGHT | wxEXPAND, kBorder);
 
     // The signal readout, the touch timeline and the paused chart's cursor readout stand under the plot.
     wxBoxSizer* readoutRow = new wxBoxSizer(wxHORIZONTAL);
@@ -296,25 +319,28 @@ wxSizer* MainFrameBase::BuildChannelDebug()
     debugColumn->Add(m_staticTextCursor, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, kBorder);
 
     wxBoxSizer* autoColumn = new wxBoxSizer(wxVERTICAL);
-    debugColumn->Add(autoColumn, 0, wxALL | wxEXPAND, kBorder);
-    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    autoColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, kBorder);
+    debugColumn->Add(autoColumn, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+    // The buttons go on as many lines as the chart's column needs (a 2x-scaled 1920 x 1080 display).
+    wxWrapSizer* buttonRow = new wxWrapSizer(wxHORIZONTAL);
+    autoColumn->Add(buttonRow, 0, wxEXPAND | wxTOP | wxBOTTOM, kBorder);
     m_buttonAutoValue = new wxButton(m_panelHome, wxID_ANY, _("Auto vlaue set"));
     m_buttonAutoValue->SetMinSize(wxSize(150, -1));
-    buttonRow->Add(m_buttonAutoValue, 0, wxALL, kBorder);
+    buttonRow->Add(m_buttonAutoValue, 0, wxLEFT | wxRIGHT, kButtonGap);
     m_buttonPause = new wxButton(m_panelHome, wxID_ANY, _("Pause"));
-    buttonRow->Add(m_buttonPause, 0, wxALL, kBorder);
+    buttonRow->Add(m_buttonPause, 0, wxLEFT | wxRIGHT, kButtonGap);
+    m_buttonFitAll = new wxButton(m_panelHome, wxID_ANY, _("Fit all"));
+    buttonRow->Add(m_buttonFitAll, 0, wxLEFT | wxRIGHT, kButtonGap);
     m_buttonRecord = new wxButton(m_panelHome, wxID_ANY, _("Record"));
-    buttonRow->Add(m_buttonRecord, 0, wxALL, kBorder);
+    buttonRow->Add(m_buttonRecord, 0, wxLEFT | wxRIGHT, kButtonGap);
     m_buttonPlay = new wxButton(m_panelHome, wxID_ANY, _("Play"));
-    buttonRow->Add(m_buttonPlay, 0, wxALL, kBorder);
+    buttonRow->Add(m_buttonPlay, 0, wxLEFT | wxRIGHT, kButtonGap);
     wxArrayString speeds;
     speeds.Add(wxS("1x"));
     speeds.Add(wxS("4x"));
     speeds.Add(wxS("16x"));
     m_choiceReplaySpeed = new wxChoice(m_panelHome, wxID_ANY, wxDefaultPosition, wxDefaultSize, speeds);
     m_choiceReplaySpeed->SetSelection(0);
-    buttonRow->Add(m_choiceReplaySpeed, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+    buttonRow->Add(m_choiceReplaySpeed, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kButtonGap);
     return debugSizer;
 }
 

@@ -3,6 +3,7 @@
 // connected control event, each letting the event pass until a derived window overrides it.
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 
 class mpWindow;
 class wxButton;
@@ -24,14 +25,16 @@ class TouchTimelinePanel;
 class MainFrameBase : public wxFrame {
 protected:
     wxSimplebook* m_simpleBookProg;
-    wxPanel* m_panelHome;
+    // Scrolls where the window is shorter than everything on it (a 2x-scaled 1920 x 1080 display).
+    wxScrolledWindow* m_panelHome;
     wxButton* m_buttonStartDebug;
     wxRadioButton* m_radioButtonUsb;
     wxChoice* m_choiceBridge;
     wxRadioButton* m_radioButtonUart;
     wxChoice* m_choicePort;
     wxTextCtrl* m_textCtrlBaudRate;
-    wxPanel* m_panelChannels;
+    // Scrolls where the window is too short for all ten rows.
+    wxScrolledWindow* m_panelChannels;
     wxButton* m_buttonChan0;
     wxStaticText* m_staticTextGap0;
     wxChoice* m_choiceChan0;
@@ -92,6 +95,7 @@ protected:
     wxStaticText* m_staticTextReadoutSnr;
     wxButton* m_buttonAutoValue;
     wxButton* m_buttonPause;
+    wxButton* m_buttonFitAll;
     wxButton* m_buttonRecord;
     wxButton* m_buttonPlay;
     wxChoice* m_choiceReplaySpeed;
@@ -155,7 +159,15 @@ public:
                   long style = wxCAPTION | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX);
     virtual ~MainFrameBase();
 
+protected:
+    // The channel list's narrowest and shortest size, again after its captions change.
+    void FitChannelList();
+    // Whether the frame's place and size were those kept from an earlier run.
+    bool GeometryRestored() const { return m_geometryRestored; }
+
 private:
+    bool m_geometryRestored = false;
+
     // Where row k's controls live and which handlers its events reach.
     struct ChannelRowSlots;
     static const ChannelRowSlots kChannelRowSlots[];

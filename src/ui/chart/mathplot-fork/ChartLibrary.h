@@ -3,7 +3,6 @@
 // Debian's copy gives the same names for the Linux build; here they make the fork behave like it.
 #include <mathplot.h>
 
-#include <algorithm>
 #include <utility>
 
 // A layer that draws but takes no part in fitting the axes to the data (the fork's queries are const).
@@ -53,23 +52,3 @@ public:
     {
     }
 };
-
-// Fits the axes to the layers' bounding boxes. The fork's own Fit() fits a fixed unit square, so
-// the boxes are gathered here, as Debian's library does it.
-inline void FitChart(mpWindow& chart)
-{
-    bool found = false;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (unsigned int i = 0; i < chart.CountAllLayers(); ++i) {
-        const mpLayer* layer = chart.GetLayer(static_cast<int>(i));
-        if (!layer->HasBBox())
-            continue;
-        minX = found ? std::min(minX, layer->GetMinX()) : layer->GetMinX();
-        maxX = found ? std::max(maxX, layer->GetMaxX()) : layer->GetMaxX();
-        minY = found ? std::min(minY, layer->GetMinY()) : layer->GetMinY();
-        maxY = found ? std::max(maxY, layer->GetMaxY()) : layer->GetMaxY();
-        found = true;
-    }
-    if (found)
-        chart.Fit(minX, maxX, minY, maxY);
-}

@@ -12,9 +12,3 @@ public:
 // The axes label the chart's own coordinates in black as they are.
 using ChartScaleX = mpScaleX;
 using ChartScaleY = mpScaleY;
-
-// Fits the axes to the layers' bounding boxes.
-inline void FitChart(mpWindow& chart)
-{
-    chart.Fit();
-}
