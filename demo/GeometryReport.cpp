@@ -78,6 +78,8 @@ GeometryReport::GeometryReport(std::string path, wxFrame& frame, const DemoPanel
 {
     // Bound with this handler, the binding goes with whichever of the two is destroyed first.
     m_frame.Bind(wxEVT_IDLE, &GeometryReport::OnIdle, this);
+    // The window hands idle events only to the windows that ask for them.
+    m_frame.SetExtraStyle(m_frame.GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 }
 
 void GeometryReport::OnIdle(wxIdleEvent& event)

@@ -61,6 +61,9 @@ MainFrame::MainFrame(wxWindow* parent)
     // streaming session goes idle after every chart tick, and those passes were a tenth of the
     // window's CPU. One pass a tenth of a second is quicker than an eye notices.
     wxUpdateUIEvent::SetUpdateInterval(kUpdateUiIntervalMs);
+    // After every tick the toolkit would also hand an idle event to each of the window's controls,
+    // none of which handles it; only the windows that ask for it get one.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     // The ports the window lists are the ones a lost port is looked for among.
     m_serialLink.SetPortLister([this] { return m_portSource.Read(); });
     m_sampleFeed.Subscribe(m_chartInput);

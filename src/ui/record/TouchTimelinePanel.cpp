@@ -21,6 +21,11 @@ constexpr int kNumberGap = 4;
 const wxColour kRowColour(225, 225, 225);
 const wxColour kChartedFrame(0, 0, 0);
 
+bool NoTouches(const std::vector<std::vector<TouchSpan>>& spans)
+{
+    return std::all_of(spans.begin(), spans.end(), [](const std::vector<TouchSpan>& row) { return row.empty(); });
+}
+
 wxFont NumberFont(const wxWindow& panel)
 {
     return panel.GetFont().Smaller();
@@ -49,8 +54,11 @@ void TouchTimelinePanel::Show(std::vector<std::vector<TouchSpan>> spans, std::ve
                               double right, int xLeft, int xRight, int chartedChannel)
 {
     right = std::max(right, left + 1);
-    if (spans == m_spans && markers == m_markers && left == m_left && right == m_right && xLeft == m_xLeft &&
-        xRight == m_xRight && chartedChannel == m_chartedChannel)
+    // Without a touch or a marker in view nothing in the strip stands at a time, so a live view
+    // that moves on by a few samples draws the same picture.
+    const bool sameTimes = (left == m_left && right == m_right) || (markers.empty() && NoTouches(spans));
+    if (spans == m_spans && markers == m_markers && sameTimes && xLeft == m_xLeft && xRight == m_xRight &&
+        chartedChannel == m_chartedChannel)
         return;
     m_chartedChannel = chartedChannel;
     m_spans = std::move(spans);
