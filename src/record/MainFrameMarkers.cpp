@@ -32,7 +32,6 @@ void MainFrame::SetupMarkers()
                  wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     InsertBeside(*m_staticTextCursor, SizerSide::Before, m_replayControl->PositionBar(), 0,
                  wxLEFT | wxRIGHT | wxTOP | wxEXPAND, kBorder);
-    // After the recording, so that a session's end is marked once its recording is put in place.
     m_sessionObservers.Add(*m_markerControl);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnMarkerKeys, this);
 }

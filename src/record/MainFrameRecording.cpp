@@ -52,12 +52,12 @@ void MainFrame::SetupHistory()
     hooks.ended = [this] { ReportStatus(Tr("录制回放结束"), false); };
     m_replayControl = std::make_unique<ReplayControl>(*m_buttonPlay, *m_choiceReplaySpeed, *m_buttonPlay->GetParent(),
                                                       std::move(hooks));
-    // A replay gives way to a session before the history starts again; the session's samples go to
-    // the recorder until its end.
+    // A replay gives way to a session before the history starts again; the markers of a session's
+    // end, and one still being typed, go to its recording before the recording ends.
     m_sessionObservers.Add(*m_replayControl);
     m_sessionObservers.Add(*m_historyChart);
-    m_sessionObservers.Add(*m_recordingControl);
     SetupMarkers();
+    m_sessionObservers.Add(*m_recordingControl);
     AppendFileMenu();
     SetupCompare();
     AppendDriftItem();

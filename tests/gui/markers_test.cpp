@@ -97,19 +97,24 @@ TEST_F(MarkersTest, TheOperatorsAndTheSessionsMarkersGoOnTheChartAndIntoTheRecor
     EXPECT_NE(std::find(lines.begin(), lines.end(), session.IndexAtTime(typed.timeMs)), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), session.IndexAtTime(SessionMarkers()[2].timeMs)), lines.end());
 
-    // The end of the session is marked on its chart after its recording is put in place.
+    // A marker still being typed when the session ends is set as it stands and goes into the
+    // recording; the end of the session is marked on the chart, and the recording's last row is it.
+    probe->PressKey('M');
+    ASSERT_TRUE(markers.TextBox()->IsShown());
+    markers.TextBox()->ChangeValue(U8("未完"));
     PressStart();
     ASSERT_FALSE(probe->recording().Recording());
-    ASSERT_EQ(SessionMarkers().size(), 4u);
-    EXPECT_EQ(SessionMarkers()[3].text, U8("结束调试").utf8_string());
+    ASSERT_EQ(SessionMarkers().size(), 5u);
+    EXPECT_EQ(SessionMarkers()[3].text, U8("未完").utf8_string());
+    EXPECT_EQ(SessionMarkers()[4].text, U8("结束调试").utf8_string());
     const RecordingLoad load = RecordingReader().Read(path);
     ASSERT_EQ(load.error, RecordingError::None) << "line " << load.line;
-    EXPECT_EQ(load.markers.All(), (std::vector<Marker>{typed, SessionMarkers()[2]}));
+    EXPECT_EQ(load.markers.All(), (std::vector<Marker>{typed, SessionMarkers()[2], SessionMarkers()[3]}));
 
     // A table written after the session is marked at the end of its history.
     probe->Click(probe->applyButton());
-    ASSERT_EQ(SessionMarkers().size(), 5u);
-    EXPECT_EQ(SessionMarkers()[4], (Marker{LastSampleTime(*probe), U8("参数已写入").utf8_string()}));
+    ASSERT_EQ(SessionMarkers().size(), 6u);
+    EXPECT_EQ(SessionMarkers()[5], (Marker{LastSampleTime(*probe), U8("参数已写入").utf8_string()}));
 }
 
 // Samples every 5 ms from 0 to 1995 ms, markers at 500 and 1200 ms.

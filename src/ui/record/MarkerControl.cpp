@@ -76,20 +76,27 @@ void MarkerControl::Add(const wxString& text)
 
 void MarkerControl::SessionRunning(bool running)
 {
+    // Told before the recording hears of the end: a marker still being typed goes into it.
     Finish();
     m_button->Enable(running);
-    // A new session's time starts now, at 0; an ended one's stands at its last sample.
+    // A new session's time starts now, at 0; an ended one's stands at its last sample. A recording
+    // that ends with the session does not hold the session's end: its last row is that end.
     if (running)
         Put(0, Tr("开始调试").utf8_string());
     else
-        Add(Tr("结束调试"));
+        PutOnChart(TimeNow(), Tr("结束调试").utf8_string());
 }
 
 void MarkerControl::Put(uint64_t timeMs, const std::string& text)
 {
-    const Marker& marker = m_parts.chart.SessionMarkers().Add(timeMs, text);
-    m_parts.recording.Mark(marker);
+    m_parts.recording.Mark(PutOnChart(timeMs, text));
+}
+
+Marker MarkerControl::PutOnChart(uint64_t timeMs, const std::string& text)
+{
+    const Marker marker = m_parts.chart.SessionMarkers().Add(timeMs, text);
     m_parts.chart.MarkersChanged();
+    return marker;
 }
 
 uint64_t MarkerControl::TimeNow() const

@@ -5,6 +5,7 @@
 // marked through Add, the session's start and end here. Each marker goes onto the chart's session
 // markers and, while recording, into the file.
 #include "debug/SessionObservers.h"
+#include "record/MarkerList.h"
 
 #include <wx/event.h>
 
@@ -43,7 +44,9 @@ public:
     void SessionRunning(bool running) override;
 
 private:
+    // On the chart and, while recording, into the file.
     void Put(uint64_t timeMs, const std::string& text);
+    Marker PutOnChart(uint64_t timeMs, const std::string& text);
     uint64_t TimeNow() const;
     void OnTextKey(wxKeyEvent& event);
 
