@@ -130,18 +130,22 @@ TEST_F(HistoryTest, PauseHoldsTheViewWhileTheHistoryFillsAndContinueReturnsToThe
     ASSERT_TRUE(WaitForSamples(300));
     EXPECT_EQ(probe->pauseButton()->GetLabel(), U8("暂停"));
 
-    probe->Click(probe->pauseButton());
+    // The board goes on sending while the button is clicked: the pause shows the newest samples of
+    // the moment it was clicked, somewhere between these two.
     HistoryChart& chart = probe->historyChart();
+    const uint64_t endBeforePause = chart.Session().EndIndex();
+    probe->Click(probe->pauseButton());
+    const uint64_t endAfterPause = chart.Session().EndIndex();
     ASSERT_TRUE(chart.Paused());
     EXPECT_EQ(probe->pauseButton()->GetLabel(), U8("继续"));
     EXPECT_FALSE(probe->sampleLayer()->IsVisible()) << "the live curve is hidden, not changed";
     const double left = chart.View().Left();
     EXPECT_DOUBLE_EQ(chart.View().Span(), 250);
-    const uint64_t endAtPause = chart.Session().EndIndex();
-    EXPECT_GE(left + 250, static_cast<double>(endAtPause) - 5) << "the pause shows the newest samples";
+    EXPECT_GE(left + 250, static_cast<double>(endBeforePause)) << "the pause shows the newest samples";
+    EXPECT_LE(left + 250, static_cast<double>(endAfterPause)) << "the pause shows no sample still to come";
 
     // Acquisition goes on into the history; the chart's ticks leave the paused view alone.
-    ASSERT_TRUE(WaitForSamples(endAtPause + 40));
+    ASSERT_TRUE(WaitForSamples(endAfterPause + 40));
     const double posX = probe->plot()->GetPosX();
     const double scaleX = probe->plot()->GetScaleX();
     for (int tick = 0; tick < 20; ++tick)
