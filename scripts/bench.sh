@@ -61,6 +61,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # --- Window helpers -------------------------------------------------------------------------------
 clk=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+gui_thread_ticks() { awk '{ print $14 + $15 }' "/proc/$1/task/$1/stat"; } # the main thread alone
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 now() { date +%s.%N; }
 # shellcheck source=scripts/demo-geometry.sh
@@ -115,9 +116,11 @@ chart_cpu_side_by_side() {
   local -A cpu0 cpu1
   local t0 t1 name
   for name in demo mathplot dc; do cpu0[$name]=$(cpu_ticks "${pid[$name]}"); done
+  cpu0[demo-gui]=$(gui_thread_ticks "$demo")
   t0=$(now)
   sleep "$side_seconds"
   for name in demo mathplot dc; do cpu1[$name]=$(cpu_ticks "${pid[$name]}"); done
+  cpu1[demo-gui]=$(gui_thread_ticks "$demo")
   t1=$(now)
   for name in demo mathplot dc; do
     kill -TERM "${pid[$name]}"
@@ -128,8 +131,9 @@ chart_cpu_side_by_side() {
 
   seconds_of() { awk -v a="${cpu0[$1]}" -v b="${cpu1[$1]}" -v hz="$clk" 'BEGIN { printf "%.2f", (b - a) / hz }'; }
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-  local demo_s mathplot_s dc_s span
+  local demo_s demo_gui_s mathplot_s dc_s span
   demo_s=$(seconds_of demo)
+  demo_gui_s=$(seconds_of demo-gui)
   mathplot_s=$(seconds_of mathplot)
   dc_s=$(seconds_of dc)
   span=$(awk -v s="$t0" -v e="$t1" 'BEGIN { printf "%.0f", e - s }')
@@ -139,6 +143,9 @@ chart_cpu_side_by_side() {
     "$(verdict "$(ratio "$demo_s" "$mathplot_s")" "<=" 1.0)"
   row "chart CPU: demo / plain-DC window" "$(ratio "$demo_s" "$dc_s")x" "<= 1.5" \
     "$(verdict "$(ratio "$demo_s" "$dc_s")" "<=" 1.5)"
+  # Without the link's threads (the board's poll every 5 ms, the chart tick's thread), which a bare
+  # window has none of: what the window's drawing and events cost beside the plain-DC window.
+  row "chart CPU: demo's GUI thread / plain-DC window" "$(ratio "$demo_gui_s" "$dc_s")x" "" ""
   row "bare windows: repaints/s mathplot / DC" "$(rate mathplot) / $(rate dc)" "" "(${width}x${height})"
 }
 chart_cpu_side_by_side

@@ -40,10 +40,16 @@ public:
 
 private:
     void Run(std::shared_ptr<SimBoard> board, Options options);
+    // Ends the thread after a stop or an unplug was asked for, and closes everything.
+    void EndThread();
+    // The line's ends (also from the thread, when the board hangs up by itself); the wake pipe's
+    // only once the thread has ended.
     void CloseAll();
+    void CloseWake();
 
     int m_master = -1;
     int m_slave = -1;  // held open so the line stays up while the host closes and reopens it
+    int m_wake[2] = {-1, -1};  // a pipe whose reading end the thread waits on beside the line
     std::string m_slavePath;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};

@@ -17,8 +17,11 @@
 
 namespace {
 
-// Longest wait of the board's thread, which bounds how long Stop and Unplug take.
+// Longest wait of the board's thread while it streams or sends. An idle board waits longer: every
+// wake-up of an idle board costs the program that runs it, and Stop and Unplug wake it at once; the
+// wait bounds only how late it sees the Unplugged fault.
 constexpr int kMaxWaitMs = 20;
+constexpr int kIdleWaitMs = 100;
 constexpr size_t kReadSize = 256;
 
 bool MakeRaw(int fd) {
@@ -45,6 +48,11 @@ bool SimSerialPty::Start(std::shared_ptr<SimBoard> board, Options options) {
         m_master = m_slave = -1;
         return false;
     }
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_wake[0] = m_wake[1] = -1;
+        CloseAll();
+        return false;
+    }
     // Raw on both sides: an echoing line discipline would send the board's frames back to it.
     char name[128] = {};
     const int masterFlags = fcntl(m_master, F_GETFL);
@@ -52,6 +60,7 @@ bool SimSerialPty::Start(std::shared_ptr<SimBoard> board, Options options) {
         masterFlags < 0 || fcntl(m_master, F_SETFL, masterFlags | O_NONBLOCK) != 0 ||
         ptsname_r(m_master, name, sizeof name) != 0) {
         CloseAll();
+        CloseWake();
         return false;
     }
     m_slavePath = name;
@@ -64,14 +73,21 @@ bool SimSerialPty::Start(std::shared_ptr<SimBoard> board, Options options) {
 
 void SimSerialPty::Stop() {
     m_stopRequested = true;
-    if (m_thread.joinable()) m_thread.join();
-    CloseAll();
+    EndThread();
 }
 
 void SimSerialPty::Unplug() {
     m_unplugRequested = true;
+    EndThread();
+}
+
+void SimSerialPty::EndThread() {
+    // Wakes the thread from its wait to see the request at once; a full pipe already holds a wake-up.
+    const uint8_t byte = 1;
+    if (m_wake[1] >= 0) (void)!write(m_wake[1], &byte, 1);
     if (m_thread.joinable()) m_thread.join();
     CloseAll();
+    CloseWake();
 }
 
 void SimSerialPty::CloseAll() {
@@ -80,6 +96,13 @@ void SimSerialPty::CloseAll() {
     if (m_slave >= 0) close(m_slave);
     m_master = m_slave = -1;
     m_running = false;
+}
+
+void SimSerialPty::CloseWake() {
+    for (int& end : m_wake) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
 }
 
 void SimSerialPty::Run(std::shared_ptr<SimBoard> board, Options options) {
@@ -111,7 +134,8 @@ void SimSerialPty::Run(std::shared_ptr<SimBoard> board, Options options) {
             }
         }
 
-        pollfd pfd{m_master, POLLIN, 0};
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        pollfd& pfd = fds[0];
         int timeout = kMaxWaitMs;
         if (!writes.empty()) {
             if (t < holdUntilMs) {
@@ -121,9 +145,10 @@ void SimSerialPty::Run(std::shared_ptr<SimBoard> board, Options options) {
             }
         } else {
             const uint64_t due = face.NextDueMs();
-            timeout = due <= t ? 0 : static_cast<int>(std::min<uint64_t>(due - t, kMaxWaitMs));
+            const int longest = face.Streaming() ? kMaxWaitMs : kIdleWaitMs;
+            timeout = due <= t ? 0 : static_cast<int>(std::min<uint64_t>(due - t, longest));
         }
-        if (poll(&pfd, 1, timeout) < 0 && errno != EINTR) break;
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
 
         if (pfd.revents & POLLIN) {
             uint8_t buffer[kReadSize];

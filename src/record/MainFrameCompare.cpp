@@ -109,5 +109,5 @@ std::optional<ReadoutParts> MainFrame::ReferenceFigures()
     m_historyChart->Session().ReadTail(SignalReadout::kWindow, window);
     if (window.empty())
         return std::nullopt;
-    return m_compareControl->ShowFigures(window.front().timeMs, window.back().timeMs, GetForegroundColour());
+    return m_compareControl->ShowFigures(window.front().timeMs, window.back().timeMs);
 }

@@ -114,7 +114,7 @@ void MainFrame::UpdateSignalReadout()
     if (parts->lastPress)
         snr += Tr(" (上次按下)");
     m_staticTextReadoutSnr->SetLabel(snr);
-    m_staticTextReadoutSnr->SetForegroundColour(SnrVerdictColour(parts->pass, GetForegroundColour()));
+    m_staticTextReadoutSnr->SetForegroundColour(SnrVerdictColour(parts->pass));
     m_staticTextReadoutSnr->Refresh();
     m_staticTextReadout->GetContainingSizer()->Layout();
 }

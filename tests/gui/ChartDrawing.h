@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <functional>
 
 inline wxImage DrawOnClearedChart(mpWindow& window, const std::function<void(wxDC&)>& draw)
@@ -19,4 +20,10 @@ inline wxImage DrawOnClearedChart(mpWindow& window, const std::function<void(wxD
         draw(dc);
     }
     return bitmap.ConvertToImage();
+}
+
+inline bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }

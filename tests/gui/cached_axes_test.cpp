@@ -13,12 +13,6 @@ wxImage DrawAxes(CachedScaleX& xAxis, mpWindow& window)
     return DrawOnClearedChart(window, [&](wxDC& dc) { xAxis.Plot(dc, window); });
 }
 
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 TEST_F(FrameTest, KeptAxesPictureMatchesAFreshDrawingUntilTheViewChanges)
 {
     MainFrameProbe probe = Probe();

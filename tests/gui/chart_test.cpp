@@ -173,7 +173,8 @@ TEST_F(FrameTest, LineLabelsStandBesideThePlotApartFromEachOtherAndInside)
 
         wxBitmap bitmap(plot.GetScrX(), plot.GetScrY());
         wxMemoryDC dc(bitmap);
-        const std::vector<LineLabelsLayer::Placed> labels = LineLabelsLayer::Place(dc, plot);
+        TextExtents extents;
+        const std::vector<LineLabelsLayer::Placed> labels = LineLabelsLayer::Place(dc, plot, extents);
         ASSERT_EQ(labels.size(), 2u);
         EXPECT_EQ(labels[0].text, kMaxLabel + "87");
         EXPECT_EQ(labels[1].text, kThresholdLabel + wxString::Format("%d", c.threshold));

@@ -37,7 +37,7 @@ int LineLabelsLayer::MarginWidth(wxWindow& chart)
     return widest + 2 * kPadding + kGap;
 }
 
-std::vector<LineLabelsLayer::Placed> LineLabelsLayer::Place(wxDC& dc, mpWindow& chart)
+std::vector<LineLabelsLayer::Placed> LineLabelsLayer::Place(wxDC& dc, mpWindow& chart, TextExtents& extents)
 {
     const wxRect plot = PlotArea(chart);
     dc.SetFont(chart.GetFont());
@@ -48,7 +48,7 @@ std::vector<LineLabelsLayer::Placed> LineLabelsLayer::Place(wxDC& dc, mpWindow& 
         if (line == nullptr || !line->IsVisible() || !line->HasBBox() || line->GetName().empty() ||
             line->GetMinY() != line->GetMaxY())
             continue;
-        const wxSize text = dc.GetTextExtent(line->GetName());
+        const wxSize text = extents.Of(dc, line->GetName());
         const wxSize box(text.x + 2 * kPadding, text.y + 2 * kPadding);
         placed.push_back({line->GetName(), line->GetPen().GetColour(),
                           wxRect(wxPoint(plot.GetRight() + 1 + kGap, 0), box)});
@@ -62,11 +62,6 @@ std::vector<LineLabelsLayer::Placed> LineLabelsLayer::Place(wxDC& dc, mpWindow& 
 
 void LineLabelsLayer::Plot(wxDC& dc, mpWindow& chart)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    for (const Placed& label : Place(dc, chart)) {
-        dc.DrawRectangle(label.box);
-        dc.SetTextForeground(label.colour);
-        dc.DrawText(label.text, label.box.x + kPadding, label.box.y + kPadding);
-    }
+    for (const Placed& label : Place(dc, chart, m_extents))
+        m_pictures.Draw(dc, label.text, label.colour, *wxWHITE, label.box, wxPoint(kPadding, kPadding));
 }

@@ -4,6 +4,7 @@
 // so that no label covers the curve or another label. A line's label is its layer's name: every
 // visible horizontal polygon with a name is labelled here, and draws no name of its own.
 #include "ChartLibrary.h"
+#include "TextDrawing.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -25,6 +26,10 @@ public:
         wxColour colour;
         wxRect box; // in the chart's pixels
     };
-    // Where each visible line's label stands.
-    static std::vector<Placed> Place(wxDC& dc, mpWindow& chart);
+    // Where each visible line's label stands, its size taken from extents.
+    static std::vector<Placed> Place(wxDC& dc, mpWindow& chart, TextExtents& extents);
+
+private:
+    TextExtents m_extents;
+    TextPictures m_pictures;
 };

@@ -23,6 +23,7 @@
 #include "tuning/TuningResults.h"
 #include "record/RecordingReader.h"
 #include "record/SampleHistory.h"
+#include "ui/keys/KeyTileLabels.h"
 
 #include <wx/timer.h>
 
@@ -308,7 +309,7 @@ private:
     void UpdateKeyPanel();
     void ChartChannel(int channel);
     // "1 TK0" for each channel shown, as the tiles and the scan's bars are labelled.
-    std::vector<wxString> KeyLabels() const;
+    const std::vector<wxString>& KeyLabels();
     // The charted channel's row in the channel settings is marked (its button's caption in bold).
     void MarkChartedRow();
     // The selector's item of a row: its channel and the key it reads, "1 (TK0)".
@@ -408,6 +409,7 @@ private:
     // Every key's touch state and presses, from the same records, and the panel that shows them.
     KeyTouches m_keyTouches;
     KeyPanel* m_keyPanel = nullptr;
+    KeyTileLabels m_keyLabels;
     // The channel whose row MarkChartedRow set in bold last; 0 before it ran.
     int32_t m_markedChannel = 0;
     // What the tuning guide's runs measured, kept for its next run.

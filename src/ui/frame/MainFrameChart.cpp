@@ -129,7 +129,9 @@ void MainFrame::RefreshChart()
         m_chartRepaint.Painted(m_tickYs, CurrentChartView(), now);
     }
 
-    if (m_statusTicks >= kStatusHighlightTicks)
+    // Once, when the highlight's time is up: the bar's colour is slow to ask of the toolkit.
+    if (m_statusTicks == kStatusHighlightTicks)
         EndSuccessHighlight();
-    ++m_statusTicks;
+    if (m_statusTicks <= kStatusHighlightTicks)
+        ++m_statusTicks;
 }

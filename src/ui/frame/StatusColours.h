@@ -1,6 +1,7 @@
 #pragma once
 // Colours of the status bar, of the channel indicators, of the markers and of a compared reference.
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 
 #include <optional>
 
@@ -17,10 +18,11 @@ inline const wxColour kChannelTouchedColour(9, 145, 255);
 inline const wxColour kSnrPassColour(0, 128, 0);
 inline const wxColour kSnrFailColour(200, 0, 0);
 
-// A ratio in the colour of its verdict; the neutral colour without one.
-inline wxColour SnrVerdictColour(const std::optional<bool>& pass, const wxColour& neutral)
+// A ratio in the colour of its verdict; without one, no colour of its own (the theme's text colour,
+// which is slow to ask of the toolkit at every readout).
+inline wxColour SnrVerdictColour(const std::optional<bool>& pass)
 {
-    return !pass ? neutral : *pass ? kSnrPassColour : kSnrFailColour;
+    return !pass ? wxNullColour : *pass ? kSnrPassColour : kSnrFailColour;
 }
 
 // The markers' lines and labels on the chart and the touch timeline.

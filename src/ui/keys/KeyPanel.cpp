@@ -26,11 +26,11 @@ KeyPanel::KeyPanel(wxWindow* parent, ChooseChannel choose)
     Bind(wxEVT_LEFT_DOWN, &KeyPanel::OnClick, this);
 }
 
-void KeyPanel::Show(std::vector<wxString> labels, const KeyStates& states, int charted)
+void KeyPanel::Show(const std::vector<wxString>& labels, const KeyStates& states, int charted)
 {
     if (labels == m_labels && states == m_states && charted == m_charted)
         return;
-    m_labels = std::move(labels);
+    m_labels = labels;
     m_states = states;
     m_charted = charted;
     Refresh(false);

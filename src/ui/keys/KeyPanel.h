@@ -25,7 +25,7 @@ public:
     KeyPanel(wxWindow* parent, ChooseChannel choose);
 
     // labels: one per enabled channel, channel i + 1 first; charted: the channel charted (0: none).
-    void Show(std::vector<wxString> labels, const KeyStates& states, int charted);
+    void Show(const std::vector<wxString>& labels, const KeyStates& states, int charted);
 
     const std::vector<wxString>& Labels() const { return m_labels; }
     const KeyStates& States() const { return m_states; }

@@ -29,12 +29,9 @@ void MainFrame::SetupKeyPanel()
     m_sessionObservers.Add(m_keyTouches);
 }
 
-std::vector<wxString> MainFrame::KeyLabels() const
+const std::vector<wxString>& MainFrame::KeyLabels()
 {
-    std::vector<wxString> labels;
-    for (int i = 0; i < std::min(ShownChannels(), kChannelRows); ++i)
-        labels.push_back(wxString::Format(wxS("%d TK%d"), i + 1, static_cast<int>(m_channelMap[i])));
-    return labels;
+    return m_keyLabels.Of(m_channelMap, std::min(ShownChannels(), kChannelRows));
 }
 
 wxString MainFrame::SelectorItem(int row) const

@@ -135,8 +135,7 @@ void CompareControl::ShowNote(const wxString& problem)
     m_note->GetContainingSizer()->Layout();
 }
 
-std::optional<ReadoutParts> CompareControl::ShowFigures(uint64_t viewFromMs, uint64_t viewToMs,
-                                                        const wxColour& neutral)
+std::optional<ReadoutParts> CompareControl::ShowFigures(uint64_t viewFromMs, uint64_t viewToMs)
 {
     if (!Active())
         return std::nullopt;
@@ -146,7 +145,7 @@ std::optional<ReadoutParts> CompareControl::ShowFigures(uint64_t viewFromMs, uin
                                         : MeasureSignal({});
     const ReadoutParts parts = FormatReadout(stats);
     m_snr->SetLabel(wxS(" | ") + wxString::FromUTF8(parts.snr));
-    m_snr->SetForegroundColour(SnrVerdictColour(parts.pass, neutral));
+    m_snr->SetForegroundColour(SnrVerdictColour(parts.pass));
     m_snr->Refresh();
     return parts;
 }

@@ -50,9 +50,9 @@ public:
     wxStaticText* ReferenceSnr() const { return m_snr; }
 
     // The reference's figures over the view's window from viewFromMs to viewToMs, its ratio shown
-    // in its own label (in the colour of its verdict, neutral beside the given colour); none while
-    // no comparison runs.
-    std::optional<ReadoutParts> ShowFigures(uint64_t viewFromMs, uint64_t viewToMs, const wxColour& neutral);
+    // in its own label (in the colour of its verdict, the theme's without one); none while no
+    // comparison runs.
+    std::optional<ReadoutParts> ShowFigures(uint64_t viewFromMs, uint64_t viewToMs);
 
 private:
     // None while the chosen marker has no partner in the view.

@@ -42,6 +42,20 @@ TouchTimelinePanel::TouchTimelinePanel(wxWindow* parent)
     m_rowHeight = std::max(FromDIP(kMinRowHeight), measure.GetTextExtent("10").y - FromDIP(kDigitSlack));
     FitRows(0);
     Bind(wxEVT_PAINT, &TouchTimelinePanel::OnPaint, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        ForgetLooks();
+        event.Skip();
+    });
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        ForgetLooks();
+        event.Skip();
+    });
+}
+
+bool TouchTimelinePanel::SetFont(const wxFont& font)
+{
+    ForgetLooks();
+    return wxPanel::SetFont(font);
 }
 
 void TouchTimelinePanel::FitRows(int rows)
@@ -87,46 +101,49 @@ wxRect TouchTimelinePanel::NumberRect(int row) const
     return wxRect(left, RowRect(row).y, std::max(m_xLeft - kNumberGap - left, 0), m_rowHeight);
 }
 
-const std::vector<TouchTimelinePanel::Number>& TouchTimelinePanel::Numbers(wxDC& dc, const wxFont& plain,
-                                                                           const wxFont& bold)
+const TouchTimelinePanel::Looks& TouchTimelinePanel::CurrentLooks(wxDC& dc)
 {
-    if (m_numbers.size() == static_cast<size_t>(m_rows) && m_numbersFont == plain)
-        return m_numbers;
-    m_numbers.clear();
+    if (m_looks.known && m_looks.numbers.size() == static_cast<size_t>(m_rows))
+        return m_looks;
+    m_looks.known = true;
+    m_looks.plain = NumberFont(*this);
+    m_looks.bold = m_looks.plain.Bold();
+    m_looks.text = GetForegroundColour();
+    m_looks.background = GetParent()->GetBackgroundColour();
+    m_looks.numbers.clear();
     for (int row = 0; row < m_rows; ++row) {
         Number number{wxString::Format("%d", row + 1), {}, {}};
-        dc.SetFont(plain);
+        dc.SetFont(m_looks.plain);
         number.plain = dc.GetTextExtent(number.text);
-        dc.SetFont(bold);
+        dc.SetFont(m_looks.bold);
         number.bold = dc.GetTextExtent(number.text);
-        m_numbers.push_back(number);
+        m_looks.numbers.push_back(number);
     }
-    m_numbersFont = plain;
-    return m_numbers;
+    return m_looks;
 }
 
 void TouchTimelinePanel::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+    const Looks& looks = CurrentLooks(dc);
+    dc.SetBackground(wxBrush(looks.background));
     dc.Clear();
     const int width = m_xRight - m_xLeft;
     const double perSample = width / (m_right - m_left);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    // The panel's font and colour come from the toolkit's style, slow to ask: once a paint, not per row.
-    const wxFont numberFont = NumberFont(*this);
-    const wxFont chartedFont = numberFont.Bold();
-    const std::vector<Number>& numbers = Numbers(dc, numberFont, chartedFont);
-    dc.SetTextForeground(GetForegroundColour());
     for (int row = 0; row < m_rows; ++row) {
         const wxRect band = RowRect(row);
         const int y = band.y;
         const bool charted = row + 1 == m_chartedChannel;
-        dc.SetFont(charted ? chartedFont : numberFont);
-        const Number& number = numbers[row];
+        dc.SetFont(charted ? looks.bold : looks.plain);
+        const Number& number = looks.numbers[row];
         const wxRect numberBox = NumberRect(row);
         const wxSize extent = charted ? number.bold : number.plain;
-        dc.DrawText(number.text, numberBox.GetRight() + 1 - extent.x, y + (m_rowHeight - extent.y) / 2);
+        // Right-aligned, the digits in the middle of the row (the text's blank above and under them
+        // may stand out of the row, and is left out).
+        const wxRect digits(numberBox.GetRight() + 1 - extent.x, y, extent.x, m_rowHeight);
+        m_numberPictures.Draw(dc, number.text, looks.text, looks.background, digits,
+                              wxPoint(0, (m_rowHeight - extent.y) / 2));
         dc.SetBrush(wxBrush(kRowColour));
         dc.DrawRectangle(band);
         dc.SetBrush(wxBrush(kChannelTouchedColour));

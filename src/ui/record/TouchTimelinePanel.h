@@ -4,6 +4,7 @@
 // samples, so a press on one key that also fires another shows at a glance; the charted channel's
 // row is framed and its number bold. The markers of that span stand across the rows as lines.
 // Drawn by itself; what it shows is given whole with Show.
+#include "TextDrawing.h"
 #include "record/TouchSpans.h"
 
 #include <wx/font.h>
@@ -29,6 +30,8 @@ public:
     // Row (from 0) as drawn: the filled band, and the number's box left of it.
     wxRect RowRect(int row) const;
     wxRect NumberRect(int row) const;
+    // Another font: the numbers are measured again.
+    bool SetFont(const wxFont& font) override;
 
 private:
     void FitRows(int rows);
@@ -39,7 +42,20 @@ private:
         wxSize plain;
         wxSize bold;
     };
-    const std::vector<Number>& Numbers(wxDC& dc, const wxFont& plain, const wxFont& bold);
+    // What a paint takes from the toolkit's style (fonts, colours) and the numbers measured in those
+    // fonts. Asking the style and measuring text were the dearest parts of a paint, which comes with
+    // every repaint of the live chart: they are asked once, and again when the font, the theme or
+    // the screen density changes.
+    struct Looks {
+        wxFont plain;
+        wxFont bold;
+        wxColour text;
+        wxColour background;
+        std::vector<Number> numbers;
+        bool known = false;
+    };
+    const Looks& CurrentLooks(wxDC& dc);
+    void ForgetLooks() { m_looks.known = false; }
 
     std::vector<std::vector<TouchSpan>> m_spans;
     std::vector<uint64_t> m_markers;
@@ -50,8 +66,6 @@ private:
     int m_chartedChannel = 0;
     int m_rowHeight = 0;
     int m_rows = 0;
-    // Measured once for the font: measuring text was the dearest part of a paint, which comes with
-    // every repaint of the live chart.
-    std::vector<Number> m_numbers;
-    wxFont m_numbersFont;
+    Looks m_looks;
+    TextPictures m_numberPictures;
 };
