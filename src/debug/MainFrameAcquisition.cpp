@@ -105,6 +105,7 @@ void MainFrame::ApplyTableFromWire()
             if (pending.settingsSet[i]) {
                 ShowChannelMapping(i);
                 ShowChannelThreshold(i);
+                ShowSelectorItem(i);
             }
         }
         return;

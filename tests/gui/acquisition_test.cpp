@@ -111,6 +111,7 @@ TEST_F(AcquisitionTest, SettingsThatFollowTheCountRefreshTheRowsAlreadyShown)
     ASSERT_TRUE(WaitFor([&] { return probe->threshold()[1] == 75; }));
     EXPECT_EQ(probe->rowBox(1)->GetValue(), "75");
     EXPECT_EQ(probe->rowChoice(1)->GetSelection(), 7);
+    EXPECT_EQ(probe->debugChanCombo()->GetString(1), "2 (TK7)") << "the selector names the row's new key";
     EXPECT_EQ(probe->rowBox(0)->GetValue(), "50") << "rows without new settings stay as shown";
 }
 

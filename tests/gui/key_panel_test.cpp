@@ -42,7 +42,9 @@ TYPED_TEST_SUITE(KeyPanelTest, Links);
 TYPED_TEST(KeyPanelTest, TilesFollowTheKeysPressedWhileChannelOneIsChartedAndCountThePresses)
 {
     this->StartSession();
-    EXPECT_EQ(this->Panel().Labels(), (std::vector<wxString>{"1 TK0", "2 TK1", "3 TK3", "4 TK2"}));
+    // A serial board's settings may come after its count: the captions follow them.
+    const std::vector<wxString> captions = {"1 TK0", "2 TK1", "3 TK3", "4 TK2"};
+    EXPECT_TRUE(WaitFor([&] { return this->Panel().Labels() == captions; }));
     EXPECT_EQ(this->Panel().Charted(), 1);
     EXPECT_TRUE(this->LitAre({false, false, false, false}));
 

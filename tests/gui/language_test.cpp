@@ -208,7 +208,8 @@ TEST_F(EnglishWindowTest, MenusAndTheUnappliedStarAreEnglish)
 
     SetBoardTable({{0, 60}, {1, 70}});
     PressStart();
-    ASSERT_TRUE(WaitFor([&] { return probe->channelCount() == 2; }));
+    // The board's settings have come (on a serial board they may follow the count).
+    ASSERT_TRUE(WaitFor([&] { return probe->channelCount() == 2 && probe->threshold()[1] == 70; }));
     probe->rowBox(1)->SetValue("75");
     EXPECT_EQ(frame->GetTitle(), "*Touch Tuner");
     EXPECT_EQ(probe->unappliedMark(1)->GetToolTipText(), "Changed, not yet written to the board");

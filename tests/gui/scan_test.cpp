@@ -29,7 +29,11 @@ protected:
         this->SetBoardTable(kChannels);
         this->board->SetOwnTouches(false);
         this->PressStart();
-        ASSERT_TRUE(WaitFor([&] { return this->probe->channelCount() == 4; }));
+        // The table in full: a serial board's settings may come after its count.
+        ASSERT_TRUE(WaitFor([&] {
+            return this->probe->channelCount() == 4 && this->probe->channelMap()[2] == 3 &&
+                   this->probe->channelMap()[3] == 2;
+        }));
         this->SelectDebugChannel(2);
         ASSERT_TRUE(WaitFor([&] { return this->board->CurrentChannelIndex() == 2; }));
         Scan().Dwell().SetValue(0.2);
@@ -157,10 +161,16 @@ TYPED_TEST(ScanTest, AChannelChosenByTheOperatorEndsTheScanThere)
 TYPED_TEST(ScanTest, TheChartedChannelIsMarkedOnItsRowAndTheSelectorNamesEachKey)
 {
     this->StartSession();
-    ASSERT_EQ(this->probe->debugChanCombo()->GetCount(), 4u);
+    // A serial board may send its channels' settings after their count, as a later reply: the
+    // items named after the count follow the settings when they come.
     const std::vector<wxString> items = {"1 (TK0)", "2 (TK1)", "3 (TK3)", "4 (TK2)"};
-    for (unsigned i = 0; i < items.size(); ++i)
-        EXPECT_EQ(this->probe->debugChanCombo()->GetString(i), items[i]);
+    const auto selectorItems = [&] {
+        std::vector<wxString> shown;
+        for (unsigned i = 0; i < this->probe->debugChanCombo()->GetCount(); ++i)
+            shown.push_back(this->probe->debugChanCombo()->GetString(i));
+        return shown;
+    };
+    EXPECT_TRUE(WaitFor([&] { return selectorItems() == items; }));
     const auto boldRows = [&] {
         std::vector<int> rows;
         for (int k = 0; k < kChannelRows; ++k) {
