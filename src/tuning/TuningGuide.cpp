@@ -45,6 +45,7 @@ void TuningGuide::BeginChannel(int channel, Clock::time_point now)
     m_liveValue.reset();
     m_settledMask.reset();
     m_idleRestarts = 0;
+    m_idleFromMs.reset();
     if (m_selectChannel)
         m_selectChannel(channel);
     EnterStep(GuideStep::Idle, now);
@@ -163,10 +164,12 @@ void TuningGuide::OnSample(const SampleRecord& record, Clock::time_point now)
     const bool spike = IsSampleSpike(value);
     switch (m_step) {
     case GuideStep::Idle:
-        if (TouchBitsMoved(record.touchMask))
+        if (TouchBitsMoved(record.touchMask)) {
             RestartIdle(now);
-        else
+            m_idleFromMs = record.timeMs + kTouchSettleMs;
+        } else if (!m_idleFromMs || record.timeMs >= *m_idleFromMs) {
             m_samples.push_back({value, false});
+        }
         break;
     case GuideStep::WaitPress:
         // The prompted key's signal may rise with a neighbour's press: that is no press of it.

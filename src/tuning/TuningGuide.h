@@ -6,8 +6,8 @@
 // fires then is crosstalk (or a threshold set too low there). Before the press, though, another
 // channel firing without the prompted one is the wrong key pressed: it is named, and no press of
 // the prompted key is taken from the signal until it is let go. A touch while the keys should be
-// idle starts the idle recording again. Time is given by the caller, so the guide runs as fast as a
-// test drives it.
+// idle starts the idle recording again, from the samples taken once the key has had time to settle.
+// Time is given by the caller, so the guide runs as fast as a test drives it.
 #include "debug/SampleRecord.h"
 #include "tuning/SignalStats.h"
 
@@ -53,6 +53,10 @@ public:
     // (and at least kMinClearRise) above the idle maximum. One noisy sample is not a press.
     static constexpr int kMinClearRise = 10;
     static constexpr int kRunForEdge = 3;
+    // A key let go ramps down for tens of milliseconds after its touch bit clears. The samples taken
+    // this long after the last touched one are not idle yet: on a late poll a single one of them
+    // lies just above the noise, where nothing tells it from the idle band.
+    static constexpr uint64_t kTouchSettleMs = 100;
 
     // selectChannel is called with the 1-based channel to chart each time the guide moves to one.
     TuningGuide(int channelCount, std::function<void(int channel)> selectChannel, SignalSettings settings = {},
@@ -116,6 +120,7 @@ private:
     int m_edgeRun = 0;
     std::optional<uint16_t> m_settledMask; // the touch bits set since the channel began
     int m_idleRestarts = 0;
+    std::optional<uint64_t> m_idleFromMs; // after a touch: the sample time the idle recording resumes at
     std::optional<int16_t> m_liveValue;
     std::vector<int> m_crosstalk;
     std::optional<int> m_wrongKey;

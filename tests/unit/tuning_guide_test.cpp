@@ -28,6 +28,9 @@ struct IdleTouch {
     int forMs = 300;
     int rise = 150;
     bool setsBit = true; // a light touch may stay under the board's threshold
+    // The lift of the one sample taken on the release's ramp once the bit has cleared: a real key
+    // ramps down, and a late poll catches its foot just above the noise.
+    int footRise = 0;
 };
 
 // How the operator answers the prompt of one channel.
@@ -126,6 +129,16 @@ private:
         return on ? &*op.idleTouch : nullptr;
     }
 
+    // The touch whose release ramp is sampled at this moment, the first sample after the touch.
+    const IdleTouch* IdleFootNow() const
+    {
+        const Operator& op = m_case.operators[size_t(m_selected.back() - 1)];
+        if (!op.idleTouch || op.idleTouch->footRise == 0)
+            return nullptr;
+        const auto end = m_channelStart + std::chrono::milliseconds(op.idleTouch->atMs + op.idleTouch->forMs);
+        return m_now >= end && m_now < end + 5ms ? &*op.idleTouch : nullptr;
+    }
+
     void Operate()
     {
         const int channel = m_guide.Channel();
@@ -153,7 +166,11 @@ private:
         const Key& key = m_case.keys[size_t(channel - 1)];
         const int sweep = int(m_count++ % uint64_t(2 * key.noise + 1)) - key.noise;
         const IdleTouch* touch = IdleTouchNow();
-        const int lift = m_held[size_t(channel - 1)] ? key.rise : touch && touch->key == channel ? touch->rise : 0;
+        const IdleTouch* foot = IdleFootNow();
+        const int lift = m_held[size_t(channel - 1)]        ? key.rise
+                         : touch && touch->key == channel ? touch->rise
+                         : foot && foot->key == channel   ? foot->footRise
+                                                          : 0;
         uint16_t mask = m_case.stuckBits;
         if (touch && touch->setsBit)
             mask = uint16_t(mask | (1u << (touch->key - 1)));
@@ -164,7 +181,8 @@ private:
             if (m_case.crosstalk && m_case.crosstalk->first == int(k + 1))
                 mask = uint16_t(mask | (1u << (m_case.crosstalk->second - 1)));
         }
-        return {0, channel, int16_t(key.baseline + sweep + lift), mask};
+        const auto timeMs = static_cast<uint64_t>((m_now - m_start) / 1ms);
+        return {timeMs, channel, int16_t(key.baseline + sweep + lift), mask};
     }
 
     void NoteFinishTimes()
@@ -198,6 +216,7 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
     const Operator touchedIdle{400, 200, IdleTouch{}};
     const Operator lightlyTouchedIdle{400, 200, IdleTouch{1, 500, 300, 40, false}};
     const Operator otherKeyTouchedIdle{400, 200, IdleTouch{2, 500, 300, 150, true}};
+    const Operator releaseFootSampled{400, 200, IdleTouch{1, 500, 300, 150, true, 6}};
     // Held for most of the idle: its level is the bulk of the idle samples, only the bit tells.
     const Operator heldFromTheStart{400, 200, IdleTouch{1, 0, 1200, 150, true}};
     const GuideCase cases[] = {
@@ -217,6 +236,8 @@ TEST(TuningGuideTest, WalksEveryChannelAsTheOperatorAnswers)
         {"OwnKeyTouchedWhileIdle", {clean, clean}, {touchedIdle, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
         {"LightTouchUnderTheThreshold", {clean, clean}, {lightlyTouchedIdle, prompt}, {}, {}, {},
+         {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
+        {"ReleaseRampSampledJustAboveTheNoise", {clean, clean}, {releaseFootSampled, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
         {"AnotherKeyTouchedWhileIdle", {clean, clean}, {otherKeyTouchedIdle, prompt}, {}, {}, {},
          {{OutcomeKind::Measured, true, {}, true}, {OutcomeKind::Measured, true, {}}}},
