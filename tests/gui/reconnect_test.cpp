@@ -131,7 +131,11 @@ TEST_F(SerialReconnectTest, TheSessionWaitsForTheBoardAndResumesOnTheNewTerminal
 
     ASSERT_TRUE(WaitFor([&] { return probe->serialSessionActive(); }));
     EXPECT_FALSE(probe->reconnectWaiting());
-    EXPECT_EQ(StatusText(), U8(kReconnected));
+    // The bar tells of the return until the board's table, sent again, names the kept edit; on a
+    // loaded machine the table may be in before the test looks (the USB tests below, which hold no
+    // edit, see the return's text itself).
+    const wxString shown = StatusText();
+    EXPECT_TRUE(shown == U8(kReconnected) || shown == KeptText("2")) << shown.utf8_string();
     // The new board got the start frame: it streams its table and samples.
     ASSERT_TRUE(WaitFor([&] { return probe->threshold()[2] == 80; }));
     EXPECT_EQ(probe->rowBox(2)->GetValue(), "80");
