@@ -71,7 +71,7 @@ fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
 
 # --- Unit tests as a Windows program -----------------------------------------------------------------
 restart_wineserver
-if ctest --test-dir "$build" --output-on-failure -L unit >"$out/unit.log" 2>&1; then
+if ctest --test-dir "$build" --output-on-failure -j"$(($(nproc) * 4))" -L unit >"$out/unit.log" 2>&1; then
   pass "unit tests under Wine"
 else
   cat "$out/unit.log"

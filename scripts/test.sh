@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the tool needs, then builds and runs every test: a normal build, an AddressSanitizer
 # and UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the threaded suites, and a short
-# fuzz run of the frame recogniser. The GUI tests run under Xvfb. The Debian package is built,
-# checked, installed, run and removed again.
+# fuzz run of the frame recogniser. The suites run as shards side by side, each GUI shard under an
+# Xvfb of its own. The Debian package is built, checked, installed, run and removed again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_INSTALL:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
 jobs=$(nproc)
+# The suites mostly wait on boards that stream in real time: many shards share a core.
+test_jobs=$((jobs * 12))
 # Compiler-cache entries hold paths relative to the checkout, so a fresh clone elsewhere (CI) finds
 # the objects an earlier build compiled.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
@@ -20,7 +22,7 @@ run_suite() { # build-dir cmake-args... ; then ctest args after --
   echo "=== $dir"
   cmake -S . -B "$dir" "${cmake_args[@]}"
   cmake --build "$dir" -j"$jobs"
-  xvfb-run -a -s "-screen 0 1920x1200x24" ctest --test-dir "$dir" --output-on-failure "${ctest_args[@]}"
+  ctest --test-dir "$dir" --output-on-failure -j"$test_jobs" "${ctest_args[@]}"
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo

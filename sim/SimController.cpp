@@ -6,9 +6,6 @@ namespace {
 
 constexpr uint8_t kSignature1 = 0x55;
 constexpr uint8_t kSignature2 = 0x56;
-// What the faults put on the wire in place of the true values.
-constexpr uint8_t kFaultChannelCount = 12;
-constexpr uint8_t kFaultMapping = 12;
 
 void PutBigEndian16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
     if (at + 1 >= out.size()) return;
@@ -18,7 +15,7 @@ void PutBigEndian16(std::vector<uint8_t>& out, size_t at, uint16_t value) {
 
 // The channel count the board reports, and so the pairs of the block it keeps.
 uint8_t ReportedChannelCount(const SimBoard& board) {
-    return board.Faults().Has(SimFault::CountAbove10) ? kFaultChannelCount
+    return board.Faults().Has(SimFault::CountAbove10) ? kSimFaultChannelCount
                                                       : static_cast<uint8_t>(board.ChannelCount());
 }
 
@@ -79,7 +76,7 @@ bool SimController::Answer(uint8_t opcode, uint32_t address, size_t length, uint
         if (address != SimBoard::kParameterAddress) return true;
         const auto block = m_board->ParameterBlock();
         std::copy_n(block.begin(), std::min(reply.size(), block.size()), reply.begin());
-        if (faults.Has(SimFault::MappingAbove9) && !reply.empty()) reply[0] = kFaultMapping;
+        if (faults.Has(SimFault::MappingAbove9) && !reply.empty()) reply[0] = kSimFaultMapping;
         return true;
     }
     case kReadSample: {

@@ -21,6 +21,10 @@ enum class SimFault : uint8_t {
 
 constexpr int kSimFaultCount = static_cast<int>(SimFault::StoresOther) + 1;
 
+// What CountAbove10 and MappingAbove9 put on the wire, on both faces, in place of the true values.
+constexpr uint8_t kSimFaultChannelCount = 12;
+constexpr uint8_t kSimFaultMapping = 12;
+
 // Lower-case names for command lines and messages ("no-reply", "late-reply", ...).
 const char* SimFaultName(SimFault fault);
 // False when the name is none of the fault names.

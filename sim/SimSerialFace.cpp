@@ -23,10 +23,8 @@ constexpr uint8_t kChannelSettings = 5;
 constexpr uint8_t kChannelCount = 6;
 constexpr uint8_t kSample = 7;
 
-// What the faults put on the wire in place of the true values.
-constexpr uint8_t kFaultChannelCount = 12;
+// Where IndexAbove20 starts the channel indices of the settings frames.
 constexpr uint16_t kFaultIndexOffset = 20;
-constexpr uint16_t kFaultMapping = 12;
 
 // Stray bytes between frames: lone header bytes and a header of an unknown type among them.
 const std::vector<uint8_t> kGarbage[] = {
@@ -124,12 +122,12 @@ void SimSerialFace::HandleHostFrame(const uint8_t* frame) {
 std::vector<std::vector<uint8_t>> SimSerialFace::HeaderFrames() const {
     const SimFaults& faults = m_board->Faults();
     // A board that claims more channels sends a settings frame for each one it claims.
-    const int count = faults.Has(SimFault::CountAbove10) ? kFaultChannelCount : m_board->ChannelCount();
+    const int count = faults.Has(SimFault::CountAbove10) ? kSimFaultChannelCount : m_board->ChannelCount();
     std::vector<std::vector<uint8_t>> frames;
     frames.push_back(Frame(kChannelCount, static_cast<uint16_t>(count)));
     const uint16_t indexOffset = faults.Has(SimFault::IndexAbove20) ? kFaultIndexOffset : 0;
     for (int i = 0; i < count; ++i) {
-        const uint16_t mapping = (i == 0 && faults.Has(SimFault::MappingAbove9)) ? kFaultMapping
+        const uint16_t mapping = (i == 0 && faults.Has(SimFault::MappingAbove9)) ? kSimFaultMapping
                                                                                  : m_board->Mapping(i);
         frames.push_back(Frame(kChannelSettings, static_cast<uint16_t>(i + indexOffset), mapping,
                                m_board->Threshold(i)));

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kPieceRecords = size_t(1) << 16;
-
 // The samples of one channel in the minute being read.
 struct MinuteCollector {
     uint64_t minute = 0;
@@ -90,7 +88,7 @@ std::vector<ChannelDrift> SummarizeDrift(const SampleHistory& history)
     const uint64_t startMs = TimeAt(history, history.FirstIndex());
     for (uint64_t next = history.FirstIndex(); next < end;) {
         // A session's ring may have moved on meanwhile: go on from what it still held.
-        const auto piece = static_cast<size_t>(std::min<uint64_t>(end - next, kPieceRecords));
+        const auto piece = static_cast<size_t>(std::min<uint64_t>(end - next, SampleHistory::kReadPieceRecords));
         const uint64_t at = history.Read(next, piece, records);
         if (records.empty())
             break;

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-constexpr size_t kPieceRecords = size_t(1) << 16;
-
-} // namespace
-
 std::unique_ptr<SampleHistory> CopyHistory(const SampleHistory& history)
 {
     // Read piece by piece while a session may still append: what the ring held at the start goes.
@@ -19,7 +13,7 @@ std::unique_ptr<SampleHistory> CopyHistory(const SampleHistory& history)
     auto copy = std::make_unique<SampleHistory>(static_cast<size_t>(end - next));
     std::vector<SampleRecord> piece;
     while (next < end) {
-        const auto count = static_cast<size_t>(std::min<uint64_t>(end - next, kPieceRecords));
+        const auto count = static_cast<size_t>(std::min<uint64_t>(end - next, SampleHistory::kReadPieceRecords));
         next = history.Read(next, count, piece);
         for (const SampleRecord& record : piece)
             copy->Append(record);

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t kPieceRecords = size_t(1) << 16;
-
 // The value of the record nearest timeMs among the two around it, when that record is of the
 // channel and the two lie within the gap: no value past either end of the reference or across a
 // pause in it, and none where it charted another channel.
@@ -69,8 +67,8 @@ std::vector<ReferenceRun> TraceReference(const ViewStretch& view, const SampleHi
 bool HoldsChannel(const SampleHistory& history, int channel)
 {
     std::vector<SampleRecord> piece;
-    for (uint64_t at = history.FirstIndex(); at < history.EndIndex(); at += kPieceRecords) {
-        history.Read(at, kPieceRecords, piece);
+    for (uint64_t at = history.FirstIndex(); at < history.EndIndex(); at += SampleHistory::kReadPieceRecords) {
+        history.Read(at, SampleHistory::kReadPieceRecords, piece);
         for (const SampleRecord& record : piece) {
             if (record.channel == channel)
                 return true;

@@ -14,6 +14,8 @@ public:
     // board 200/s): 600 000 records of 16 bytes, 9.2 MiB at most.
     static constexpr size_t kSlotBytes = 16;
     static constexpr size_t kSessionCapacity = 600000;
+    // Walks over a long history read it this many records at a time, 1 MiB a piece.
+    static constexpr size_t kReadPieceRecords = size_t(1) << 16;
 
     // The storage is reserved at once, so an append never moves the ring; memory is touched as it fills.
     explicit SampleHistory(size_t capacity = kSessionCapacity);

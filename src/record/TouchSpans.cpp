@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
-
-constexpr size_t kPieceRecords = size_t(1) << 16;
-
-} // namespace
-
 std::vector<std::vector<TouchSpan>> FindTouchSpans(const SampleHistory& history, uint64_t first, uint64_t end,
                                                    int channels)
 {
@@ -18,7 +12,7 @@ std::vector<std::vector<TouchSpan>> FindTouchSpans(const SampleHistory& history,
     first = std::max(first, history.FirstIndex());
     end = std::min(end, history.EndIndex());
     for (uint64_t next = first; next < end; next += records.size()) {
-        const uint64_t at = history.Read(next, static_cast<size_t>(std::min<uint64_t>(end - next, kPieceRecords)), records);
+        const uint64_t at = history.Read(next, static_cast<size_t>(std::min<uint64_t>(end - next, SampleHistory::kReadPieceRecords)), records);
         if (records.empty())
             break;
         for (size_t channel = 0; channel < spans.size(); ++channel) {
