@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
+// Not in the anonymous namespace: the application macro defines wxGetApp() for it, which would be
+// an unused function there.
 class DemoApp : public ZelkApp {
 public:
     bool OnInit() override
@@ -81,8 +81,6 @@ private:
     std::unique_ptr<SoakProbe> m_soakProbe;
     std::unique_ptr<GeometryReport> m_geometryReport;
 };
-
-} // namespace
 
 #ifdef __WXMSW__
 wxIMPLEMENT_APP(DemoApp);

@@ -28,12 +28,15 @@ run_suite() { # build-dir cmake-args... ; then ctest args after --
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "=== build-deb"
 bash scripts/test-package.sh build-deb
+# The sanitizer builds use clang: it compiles them in about half the time, and its sanitizers see
+# what GCC's do not (a race in a test's look at the chart thread, for one).
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug "-DTOUCHTUNER_SANITIZE=address,undefined"
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug "-DTOUCHTUNER_SANITIZE=address,undefined" "${clang[@]}"
 TSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
-  run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DTOUCHTUNER_SANITIZE=thread -- -L threaded
+  run_suite build-tsan -DCMAKE_BUILD_TYPE=Debug -DTOUCHTUNER_SANITIZE=thread "${clang[@]}" -- -L threaded
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz-smoke.sh build-fuzz
 # The Windows programs, cross-built and run under Wine, against the Linux programs of the first pass.
 bash scripts/test-windows.sh build

@@ -93,7 +93,12 @@ struct MainFrameProbe {
     // A session on the bridge, or on the serial port.
     bool hidSessionActive() const { return f.m_sessionActive && f.m_useUsbLink; }
     bool serialSessionActive() const { return f.m_sessionActive && !f.m_useUsbLink; }
-    bool chartThreadRunning() const { return f.m_chartThread.joinable(); }
+    bool chartThreadRunning() const
+    {
+        // The delivering thread starts the chart thread under this lock.
+        std::lock_guard<std::mutex> hold(f.m_chartThreadLock);
+        return f.m_chartThread.joinable();
+    }
     bool pollThreadRunning() const { return f.m_hidLink.Polling(); }
     SampleWindow& sampleWindow() { return f.m_sampleWindow; }
     uint16_t touchMask() const { return f.m_chartInput.TouchMask(); }

@@ -84,8 +84,8 @@ protected:
         std::vector<wxString> labels;
         for (int i = 0; i < channels; ++i)
             labels.push_back(wxString::Format("%d TK%d", i + 1, i));
-        p.keyPanel()->Show(labels, KeyStates{}, 1);
-        p.timeline()->Show(NoTouches(channels), {}, 0, 250, 0, 100, 1);
+        p.keyPanel()->ShowKeys(labels, KeyStates{}, 1);
+        p.timeline()->ShowSpans(NoTouches(channels), {}, 0, 250, 0, 100, 1);
         Settle();
     }
     void Settle()

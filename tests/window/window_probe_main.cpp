@@ -30,6 +30,10 @@ void Say(const wxString& line)
     std::fflush(stdout);
 }
 
+} // namespace
+
+// Not in the anonymous namespace: the application macro defines wxGetApp() for it, which would be
+// an unused function there.
 class ProbeApp : public ZelkApp {
 public:
     bool OnInit() override
@@ -79,7 +83,5 @@ private:
 
     wxTimer m_rowsWatch;
 };
-
-} // namespace
 
 TOUCHTUNER_WINDOW_MAIN(ProbeApp)

@@ -26,7 +26,7 @@ KeyPanel::KeyPanel(wxWindow* parent, ChooseChannel choose)
     Bind(wxEVT_LEFT_DOWN, &KeyPanel::OnClick, this);
 }
 
-void KeyPanel::Show(const std::vector<wxString>& labels, const KeyStates& states, int charted)
+void KeyPanel::ShowKeys(const std::vector<wxString>& labels, const KeyStates& states, int charted)
 {
     if (labels == m_labels && states == m_states && charted == m_charted)
         return;

@@ -2,7 +2,7 @@
 // The keys at a glance, under the chart: one tile per enabled channel ("1 TK0"), lit while its
 // touch bit is set, with the presses counted since the session started and the charted channel
 // marked. Clicking a tile asks for that channel to be charted. Drawn by itself; what it shows is
-// given whole with Show, and it repaints only when that changes.
+// given whole with ShowKeys, and it repaints only when that changes.
 #include "debug/KeyTouches.h"
 
 #include <wx/panel.h>
@@ -25,7 +25,7 @@ public:
     KeyPanel(wxWindow* parent, ChooseChannel choose);
 
     // labels: one per enabled channel, channel i + 1 first; charted: the channel charted (0: none).
-    void Show(const std::vector<wxString>& labels, const KeyStates& states, int charted);
+    void ShowKeys(const std::vector<wxString>& labels, const KeyStates& states, int charted);
 
     const std::vector<wxString>& Labels() const { return m_labels; }
     const KeyStates& States() const { return m_states; }

@@ -41,7 +41,7 @@ wxString MainFrame::SelectorItem(int row) const
 
 void MainFrame::UpdateKeyPanel()
 {
-    m_keyPanel->Show(KeyLabels(), m_keyTouches.States(), m_currentChannel);
+    m_keyPanel->ShowKeys(KeyLabels(), m_keyTouches.States(), m_currentChannel);
     MarkChartedRow();
 }
 

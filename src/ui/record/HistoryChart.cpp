@@ -237,7 +237,7 @@ void HistoryChart::ShowTimeline(const SampleHistory& history, uint64_t first, ui
     const int shift = plot.GetPosition().x - m_parts.timeline->GetPosition().x;
     const int xLeft = plot.x2p(plotLeft) + shift;
     const int xRight = plot.x2p(plotRight) + shift;
-    m_parts.timeline->Show(FindTouchSpans(history, first, end, m_channelCount()), std::move(markers), left, right,
+    m_parts.timeline->ShowSpans(FindTouchSpans(history, first, end, m_channelCount()), std::move(markers), left, right,
                            xLeft, xRight, m_chartedChannel());
 }
 

@@ -64,7 +64,7 @@ void TouchTimelinePanel::FitRows(int rows)
     SetMinSize(wxSize(-1, rows * (m_rowHeight + kRowGap) + kRowGap));
 }
 
-void TouchTimelinePanel::Show(std::vector<std::vector<TouchSpan>> spans, std::vector<uint64_t> markers, double left,
+void TouchTimelinePanel::ShowSpans(std::vector<std::vector<TouchSpan>> spans, std::vector<uint64_t> markers, double left,
                               double right, int xLeft, int xRight, int chartedChannel)
 {
     right = std::max(right, left + 1);

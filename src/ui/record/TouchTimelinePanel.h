@@ -3,7 +3,7 @@
 // numbered at its left, filled where that channel's touch bit was set over the chart's span of
 // samples, so a press on one key that also fires another shows at a glance; the charted channel's
 // row is framed and its number bold. The markers of that span stand across the rows as lines.
-// Drawn by itself; what it shows is given whole with Show.
+// Drawn by itself; what it shows is given whole with ShowSpans.
 #include "TextDrawing.h"
 #include "record/TouchSpans.h"
 
@@ -22,7 +22,7 @@ public:
     // The spans of each channel over the samples [left, right) that the chart shows, and the
     // sample numbers the markers stand at, drawn from pixel xLeft to xRight of this panel (where the
     // chart draws those samples); chartedChannel counts from 1.
-    void Show(std::vector<std::vector<TouchSpan>> spans, std::vector<uint64_t> markers, double left, double right,
+    void ShowSpans(std::vector<std::vector<TouchSpan>> spans, std::vector<uint64_t> markers, double left, double right,
               int xLeft, int xRight, int chartedChannel);
     const std::vector<std::vector<TouchSpan>>& Spans() const { return m_spans; }
     const std::vector<uint64_t>& Markers() const { return m_markers; }
