@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-deb}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-# Installing builds only what the package holds, not the tests.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# Installing builds only what the package holds, not the tests. Optimised and with debug
+# information as Debian builds its packages (the package's programs are stripped), and so with the
+# flags of the test command's normal build, whose compiled objects the compiler cache then serves.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DTOUCHTUNER_UDEV_RULES_DIR=/usr/lib/udev/rules.d -DTOUCHTUNER_DEBIAN_PACKAGE=ON \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >&2
 cmake --build "$dir" -j"$(nproc)" --target touchtuner touchtuner-demo touchtuner-cli touchtuner-sim touchtuner-catalogs \
