@@ -4,6 +4,7 @@
 #include "ui/record/HistoryChart.h"
 
 #include "ChartAxes.h"
+#include "ChartWindow.h"
 #include "LineLabels.h"
 #include "StatusColours.h"
 #include "UiText.h"

@@ -2,6 +2,7 @@
 // readout, and where the view starts and what its readout's window spans.
 #include "MainFrame.h"
 
+#include "ChartWindow.h"
 #include "FileChooser.h"
 #include "SizerPlace.h"
 #include "UiText.h"

@@ -3,7 +3,7 @@
 #include "MainFrame.h"
 
 #include "ChannelSwitchLayer.h"
-#include "ChartLibrary.h"
+#include "ChartWindow.h"
 #include "FileChooser.h"
 #include "PolylineLayer.h"
 #include "StatusColours.h"

@@ -1,7 +1,7 @@
 // Tuning by measurement in the window: the live readout under the chart and the guided tuning.
 #include "MainFrame.h"
 
-#include "ChartLibrary.h"
+#include "ChartWindow.h"
 #include "StatusColours.h"
 #include "UiText.h"
 #include "ui/tuning/TuningGuideDialog.h"

@@ -13,6 +13,7 @@
 #include "ui/scan/ScanBarView.h"
 #include "ui/scan/ScanControl.h"
 #include "ChannelSwitchLayer.h"
+#include "ChartWindow.h"
 #include "PolylineLayer.h"
 
 #include <gtest/gtest.h>

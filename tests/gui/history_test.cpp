@@ -12,6 +12,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -438,6 +440,35 @@ INSTANTIATE_TEST_SUITE_P(Links, RecordingTest,
 
 // The disk fills up while recording (a file size limit stands in for it): the recording stops at
 // once, says so on the error colour, and its file keeps every row up to the last whole one.
+TEST_F(HistoryTest, LiveStripTakesTheSessionsEndWhenTheChartIsAskedToRepaint)
+{
+    board->SetOwnTouches(false);
+    PressStart();
+    ASSERT_TRUE(board->PressKey(0));
+    const SampleHistory& session = probe->historyChart().Session();
+    const auto heldTouch = [&] {
+        const std::vector<std::vector<TouchSpan>>& spans = probe->timeline()->Spans();
+        return spans.empty() || spans[0].empty() ? std::optional<TouchSpan>() : spans[0].back();
+    };
+    // Channel 1's touch, past its press's ramp, runs to the end of the live window the strip shows.
+    ASSERT_TRUE(WaitFor([&] { return heldTouch() && heldTouch()->end - heldTouch()->first >= 20; }));
+    // No events are handled here: the strip stays behind the board, which goes on sending.
+    const uint64_t shown = heldTouch()->end;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (session.EndIndex() <= shown && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(session.EndIndex(), shown);
+
+    // The strip is brought up to date with the request, before the paint, so that the toolkit puts
+    // both on the screen in the same update.
+    const uint64_t before = session.EndIndex();
+    probe->plot()->Refresh(false);
+    const uint64_t after = session.EndIndex();
+    ASSERT_TRUE(heldTouch());
+    EXPECT_GE(heldTouch()->end, before);
+    EXPECT_LE(heldTouch()->end, after);
+}
+
 TEST_F(HistoryTest, AFullDiskStopsTheRecordingAtOnceAndKeepsItsWholeRows)
 {
     ScratchFolder folder;

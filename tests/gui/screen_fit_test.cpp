@@ -85,6 +85,8 @@ protected:
         for (int i = 0; i < channels; ++i)
             labels.push_back(wxString::Format("%d TK%d", i + 1, i));
         p.keyPanel()->ShowKeys(labels, KeyStates{}, 1);
+        // The board's count too: the strip is shown again whenever the chart is asked to repaint.
+        p.channelCount() = static_cast<int8_t>(channels);
         p.timeline()->ShowSpans(NoTouches(channels), {}, 0, 250, 0, 100, 1);
         Settle();
     }

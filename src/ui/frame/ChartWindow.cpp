@@ -38,6 +38,13 @@ int ChartWindow::GetCharHeight() const
     return m_charHeight;
 }
 
+void ChartWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (m_refreshListener)
+        m_refreshListener();
+    mpWindow::Refresh(eraseBackground, rect);
+}
+
 bool ChartWindow::SetFont(const wxFont& font)
 {
     m_charHeight = 0;

@@ -4,6 +4,9 @@
 // pixels per unit) shows doubled and blurred; here it is made at the window's content scale.
 #include "ChartLibrary.h"
 
+#include <functional>
+#include <utility>
+
 class ChartWindow : public mpWindow {
 public:
     ChartWindow(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style);
@@ -16,9 +19,15 @@ public:
     int GetCharHeight() const override;
     bool SetFont(const wxFont& font) override;
 
+    // Told each time the chart is asked to repaint, before it repaints: what stands beside it is
+    // brought up to date then, so that the toolkit puts both on the screen in one update.
+    void SetRefreshListener(std::function<void()> listener) { m_refreshListener = std::move(listener); }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+
 private:
     // Runs before the library's own paint handler, which keeps a buffer of the right size.
     void PrepareBuffer(wxPaintEvent& event);
 
     mutable int m_charHeight = 0; // 0: not measured for this font
+    std::function<void()> m_refreshListener;
 };

@@ -61,6 +61,10 @@ MainFrame::MainFrame(wxWindow* parent)
     // streaming session goes idle after every chart tick, and those passes were a tenth of the
     // window's CPU. One pass a tenth of a second is quicker than an eye notices.
     wxUpdateUIEvent::SetUpdateInterval(kUpdateUiIntervalMs);
+    // Even then each control without a handler cost the pass a look at its place on the screen and
+    // at the clock; only the controls that ask for the pass get one (the menus are brought up to
+    // date as they open, in either mode).
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // After every tick the toolkit would also hand an idle event to each of the window's controls,
     // none of which handles it; only the windows that ask for it get one.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);

@@ -4,7 +4,7 @@
 #include "CachedAxes.h"
 #include "ChannelSwitchLayer.h"
 #include "ChartAxes.h"
-#include "ChartLibrary.h"
+#include "ChartWindow.h"
 #include "LineLabels.h"
 #include "PolylineLayer.h"
 #include "ui/record/ReferenceLayer.h"

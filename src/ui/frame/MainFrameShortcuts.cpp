@@ -3,7 +3,7 @@
 // is its button's: a key does what the click would, and nothing while the button is greyed.
 #include "MainFrame.h"
 
-#include "ChartLibrary.h"
+#include "ChartWindow.h"
 #include "UiText.h"
 
 #include <wx/button.h>

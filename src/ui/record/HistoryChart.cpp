@@ -2,7 +2,7 @@
 
 #include "ChartAxes.h"
 #include "ButtonCaptions.h"
-#include "ChartLibrary.h"
+#include "ChartWindow.h"
 #include "UiText.h"
 #include "debug/SampleWindow.h"
 #include "record/DecimatedCurve.h"
@@ -75,6 +75,7 @@ HistoryChart::HistoryChart(const Parts& parts, std::function<int()> channelCount
     m_parts.plot->Bind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Bind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
     // The chart repaints fewer times than it ticks: the strip follows what is drawn, not the ticks.
+    m_parts.plot->SetRefreshListener([this] { OnPlotRefresh(); });
     m_parts.plot->Bind(wxEVT_PAINT, &HistoryChart::OnPlotPaint, this);
 }
 
@@ -89,6 +90,7 @@ HistoryChart::~HistoryChart()
     m_parts.plot->Unbind(wxEVT_RIGHT_UP, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_MIDDLE_DOWN, &HistoryChart::SwallowWhilePaused, this);
     m_parts.plot->Unbind(wxEVT_PAINT, &HistoryChart::OnPlotPaint, this);
+    m_parts.plot->SetRefreshListener({});
     m_parts.pauseButton->Unbind(wxEVT_BUTTON, &HistoryChart::OnPauseButton, this);
     m_parts.fitButton->Unbind(wxEVT_BUTTON, &HistoryChart::OnFitButton, this);
 }
@@ -168,6 +170,14 @@ void HistoryChart::Redraw()
         m_parts.plot->Refresh(false);
 }
 
+void HistoryChart::OnPlotRefresh()
+{
+    if (m_paused)
+        return;
+    m_liveEnd = m_session.EndIndex();
+    ShowLiveTimeline();
+}
+
 void HistoryChart::OnPlotPaint(wxPaintEvent& event)
 {
     event.Skip();
@@ -178,15 +188,14 @@ void HistoryChart::OnPlotPaint(wxPaintEvent& event)
 void HistoryChart::ShowLiveTimeline()
 {
     // The live curve is the window of the last 250 samples at x = 0, 2, 4 ...
-    const uint64_t end = m_session.EndIndex();
-    const uint64_t first = LiveFirst();
+    const uint64_t end = std::clamp(m_liveEnd, m_session.FirstIndex(), m_session.EndIndex());
+    const uint64_t first = LiveFirst(end);
     ShowTimeline(m_session, first, end, static_cast<double>(first), static_cast<double>(end), 0.0,
                  2.0 * static_cast<double>(end - first));
 }
 
-uint64_t HistoryChart::LiveFirst() const
+uint64_t HistoryChart::LiveFirst(uint64_t end) const
 {
-    const uint64_t end = m_session.EndIndex();
     return end - std::min<uint64_t>(end - m_session.FirstIndex(), static_cast<uint64_t>(HistoryViewRange::kLiveSpan));
 }
 
@@ -251,7 +260,7 @@ bool HistoryChart::ShownSeconds(double& first, double& last) const
         end = static_cast<uint64_t>(std::max(0.0, std::ceil(m_view.Right())));
     } else {
         end = shown.EndIndex();
-        from = LiveFirst();
+        from = LiveFirst(end);
     }
     from = std::max(from, shown.FirstIndex());
     end = std::min(end, shown.EndIndex());

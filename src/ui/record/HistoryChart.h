@@ -4,8 +4,9 @@
 // fitted to the samples inside the valid band (spikes stand on the plot's edge, marked) or zoomed
 // with Ctrl+wheel or a drag on the value axis, "适合全部" showing the whole history fitted again; a
 // cursor line follows the mouse and the sample under it is read out below the chart. The touch
-// timeline follows the chart's span, live or paused (it is brought up to date whenever the chart
-// paints). What it shows is the session's history, or a recording loaded from a file.
+// timeline follows the chart's span, live or paused (it is brought up to date whenever the chart is
+// asked to repaint, and drawn again from that when it paints). What it shows is the session's
+// history, or a recording loaded from a file.
 // The markers of what it shows stand on both as labelled lines: the session's own, or the recording's
 // while one is shown or replayed.
 #include "debug/SessionObservers.h"
@@ -20,20 +21,20 @@
 #include <optional>
 #include <vector>
 
+class ChartWindow;
 class MarkerLayer;
 class CursorLineLayer;
 class SpikeMarksLayer;
 class TouchTimelinePanel;
 class mpLayer;
 class mpPolygon;
-class mpWindow;
 class wxButton;
 class wxStaticText;
 
 class HistoryChart : public wxEvtHandler, public SessionObserver {
 public:
     struct Parts {
-        mpWindow* plot;
+        ChartWindow* plot;
         std::vector<mpLayer*> liveLayers;    // hidden while paused
         mpPolygon* thresholdLine;            // its height is shown on the paused view too
         wxButton* pauseButton;
@@ -97,8 +98,9 @@ private:
     void Draw();
     // The timeline follows the live window as the chart draws it.
     void ShowLiveTimeline();
-    // The first sample of the live window: the session's last 250.
-    uint64_t LiveFirst() const;
+    // The first sample of the live window that ends at sample end: the session's last 250.
+    uint64_t LiveFirst(uint64_t end) const;
+    void OnPlotRefresh();
     void OnPlotPaint(wxPaintEvent& event);
     // The timeline and the markers over the samples [first, end); sample number left is drawn at
     // plot x plotLeft, right at plotRight.
@@ -137,6 +139,10 @@ private:
     SpikeMarksLayer* m_spikeMarks = nullptr; // owned by the plot
     CursorLineLayer* m_cursor = nullptr;     // owned by the plot
     HistoryViewRange m_view;
+    // The end of the live window the strip shows: the session's end when the chart was last asked
+    // to repaint. A paint draws the strip from it again, so the samples come in since do not make
+    // the strip ask for a screen update of its own, after the chart's.
+    uint64_t m_liveEnd = 0;
     HistoryValueRange m_values;
     ValueSpan m_fittedValues;
     ValueSpan m_shownValues;

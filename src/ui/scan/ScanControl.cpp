@@ -37,6 +37,8 @@ ScanControl::ScanControl(wxButton& button, wxSpinCtrlDouble& dwell, ScanBarView&
     m_button.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Toggle(); });
     // A scan needs a running session, on either link.
     m_button.Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_hooks.sessionActive()); });
+    // The window's idle pass brings only the controls that ask for it up to date.
+    m_button.SetExtraStyle(m_button.GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
     m_view.Hide();
     ShowState();

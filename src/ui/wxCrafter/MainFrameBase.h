@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 
-class mpWindow;
+class ChartWindow;
 class wxButton;
 class wxChoice;
 class wxComboBox;
@@ -90,7 +90,7 @@ protected:
     wxButton* m_buttonDebugChan;
     wxComboBox* m_comboBoxDebugChan;
     wxSlider* m_sliderLevel;
-    mpWindow* m_mathPlot;
+    ChartWindow* m_mathPlot;
     wxStaticText* m_staticTextReadout;
     wxStaticText* m_staticTextReadoutSnr;
     wxButton* m_buttonAutoValue;
