@@ -25,8 +25,8 @@ echo "Depends: $depends"
 if grep -q codeblocks <<<"$depends"; then fail "the package depends on the IDE packages"; fi
 grep -q 'libwxgtk3.2' <<<"$depends" || fail "the dependencies were not computed from the binaries"
 
-if dpkg -s touchtuner >/dev/null 2>&1; then apt-get purge -y touchtuner >/dev/null; fi
-DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >/dev/null
+if dpkg -s touchtuner >/dev/null 2>&1; then apt-get purge -y -o DPkg::Lock::Timeout=900 touchtuner >/dev/null; fi
+DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 "$deb" >/dev/null
 files=$(dpkg -L touchtuner)
 
 for program in touchtuner touchtuner-demo touchtuner-cli touchtuner-sim; do

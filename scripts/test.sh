@@ -13,6 +13,13 @@ test_jobs=$((jobs * 12))
 # the objects an earlier build compiled.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
+# The Windows libraries are built in the background from the start, at a lower priority: mostly in
+# the time the suites spend waiting on their boards. The Windows stage at the end waits for them
+# (their script holds a lock) and builds whatever this head start did not.
+mkdir -p build-windows
+echo "=== Windows libraries in the background (build-windows/libraries.log)"
+JOBS=$jobs nice -n 10 bash scripts/windows-deps.sh >build-windows/libraries.log 2>&1 &
+
 run_suite() { # build-dir cmake-args... ; then ctest args after --
   local dir=$1; shift
   local cmake_args=() ctest_args=()
