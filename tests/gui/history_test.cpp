@@ -438,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(Links, RecordingTest,
                                            RecordingCase{"Serial", BoardLink::Serial, 40}),
                          [](const ::testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
 
-// The disk fills up while recording (a file size limit stands in for it): the recording stops at
-// once, says so on the error colour, and its file keeps every row up to the last whole one.
+// The live touch strip follows the chart's repaint requests, not its paints, so that both reach the
+// screen in one update.
 TEST_F(HistoryTest, LiveStripTakesTheSessionsEndWhenTheChartIsAskedToRepaint)
 {
     board->SetOwnTouches(false);
@@ -469,6 +469,8 @@ TEST_F(HistoryTest, LiveStripTakesTheSessionsEndWhenTheChartIsAskedToRepaint)
     EXPECT_LE(heldTouch()->end, after);
 }
 
+// The disk fills up while recording (a file size limit stands in for it): the recording stops at
+// once, says so on the error colour, and its file keeps every row up to the last whole one.
 TEST_F(HistoryTest, AFullDiskStopsTheRecordingAtOnceAndKeepsItsWholeRows)
 {
     ScratchFolder folder;
