@@ -158,6 +158,22 @@ TYPED_TEST(ScanTest, AChannelChosenByTheOperatorEndsTheScanThere)
     EXPECT_EQ(this->probe->debugChanCombo()->GetSelection(), 3);
 }
 
+// A sample of the channel before the operator's switch, read off the serial line only after it,
+// marks the stream as that channel's until the next sample. The bridge's poll never sets the
+// stream's channel, so there the state holds still for the test.
+using HidScanTest = ScanTest<HidBoardTest>;
+TEST_F(HidScanTest, TheOperatorsChoiceIsGivenBackWhateverChannelTheLastSampleWasOf)
+{
+    StartSession();
+    probe->currentChannel() = 1;
+    probe->Click(&Scan().Button());
+    ASSERT_TRUE(Scan().Scanning());
+    probe->Click(&Scan().Button());
+    EXPECT_FALSE(Scan().Scanning());
+    EXPECT_EQ(probe->debugChanCombo()->GetSelection(), 2);
+    EXPECT_TRUE(WaitFor([&] { return board->CurrentChannelIndex() == 2 && probe->currentChannel() == 3; }));
+}
+
 TYPED_TEST(ScanTest, TheChartedChannelIsMarkedOnItsRowAndTheSelectorNamesEachKey)
 {
     this->StartSession();

@@ -40,7 +40,13 @@ void MainFrame::SetupScan()
         return targets;
     };
     hooks.labels = [this] { return KeyLabels(); };
-    hooks.charted = [this] { return static_cast<int>(m_currentChannel); };
+    // The channel to give back is the operator's choice in the selector, not the stream's: on the
+    // serial line the samples set the charted channel too, and those of the channel before a switch
+    // may still be coming in when a scan starts.
+    hooks.charted = [this] {
+        const int chosen = m_comboBoxDebugChan->GetSelection();
+        return chosen == wxNOT_FOUND ? static_cast<int>(m_currentChannel) : chosen + 1;
+    };
     hooks.sessionActive = [this] { return m_sessionActive; };
     hooks.chart = [this](int channel) {
         if (m_sessionActive) {
