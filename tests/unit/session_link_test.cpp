@@ -286,8 +286,10 @@ TEST(SessionLink, StreamsSwitchesChannelsStopsAndTellsALostLinkOnBothLinks)
 
         const size_t beforeSwitch = rig.listener.Records().size();
         ASSERT_TRUE(link.SelectChannel(3));
-        EXPECT_EQ(rig.board->CurrentChannelIndex(), 2);
         ASSERT_TRUE(rig.listener.AwaitChannel(3, beforeSwitch)) << "samples of the new channel";
+        // A serial board switches when the select frame has crossed the line: by its first sample
+        // of the new channel at the latest.
+        EXPECT_EQ(rig.board->CurrentChannelIndex(), 2);
 
         const std::vector<SampleRecord> records = rig.listener.Records();
         for (size_t i = 1; i < records.size(); ++i)
