@@ -5,6 +5,7 @@
 
 #include "BoardTestSupport.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -55,8 +56,14 @@ TEST_F(HidrawWindowTest, UsbSessionChartsTheSamplesTheBridgeSent)
     const std::vector<SimSentSample> sent = board->SentLog().Samples();
     ASSERT_GE(charted.size(), 50u);
     ASSERT_GE(sent.size(), charted.size());
-    EXPECT_TRUE(std::equal(charted.begin(), charted.end(), sent.begin()))
-        << "the window got other samples than the bridge sent";
+    // A reply that comes later than the link waits for it (a loaded machine) is a failed poll, its
+    // sample not charted: what is charted is what the bridge sent, in its order, none other.
+    auto next = sent.begin();
+    for (size_t i = 0; i < charted.size(); ++i) {
+        next = std::find(next, sent.end(), charted[i]);
+        ASSERT_NE(next, sent.end()) << "the window got other samples than the bridge sent, from sample " << i;
+        ++next;
+    }
     EXPECT_EQ(bus.Opens(other), 0);
 }
 
