@@ -26,7 +26,7 @@ public:
     SimSerialPty& operator=(const SimSerialPty&) = delete;
 
     // Creates the pseudo-terminal and starts the board's thread; false (nothing running) when the
-    // terminal cannot be made or the board is already started.
+    // terminal cannot be made or the board is already started, or unplugged and not stopped since.
     bool Start(std::shared_ptr<SimBoard> board);
     bool Start(std::shared_ptr<SimBoard> board, Options options);
     // The slave's device name (/dev/pts/N); empty before Start.
@@ -34,21 +34,26 @@ public:
     // Joins the thread and closes both sides.
     void Stop();
     // Closes the master side so that the slave hangs up, as a pulled USB adapter would. The board's
-    // Unplugged fault does the same from any thread.
+    // Unplugged fault does the same from any thread. The terminal's name stays taken until Stop:
+    // opening it fails, as opening a pulled adapter's does, and no other terminal on the machine is
+    // given it while the program may still try it.
     void Unplug();
     bool Running() const { return m_running; }
 
 private:
     void Run(std::shared_ptr<SimBoard> board, Options options);
-    // Ends the thread after a stop or an unplug was asked for, and closes everything.
+    // Ends the thread after a stop or an unplug was asked for, and closes the wake pipe.
     void EndThread();
-    // The line's ends (also from the thread, when the board hangs up by itself); the wake pipe's
-    // only once the thread has ended.
+    // The line's ends once the thread has ended; the master alone also from the thread, when the
+    // board hangs up by itself.
+    void CloseMaster();
     void CloseAll();
     void CloseWake();
 
     int m_master = -1;
-    int m_slave = -1;  // held open so the line stays up while the host closes and reopens it
+    // Held open so the line stays up while the host closes and reopens it, and after a hang-up so
+    // that the terminal's name stays taken.
+    int m_slave = -1;
     int m_wake[2] = {-1, -1};  // a pipe whose reading end the thread waits on beside the line
     std::string m_slavePath;
     std::thread m_thread;

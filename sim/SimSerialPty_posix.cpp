@@ -43,7 +43,7 @@ SimSerialPty::~SimSerialPty() { Stop(); }
 bool SimSerialPty::Start(std::shared_ptr<SimBoard> board) { return Start(std::move(board), Options{}); }
 
 bool SimSerialPty::Start(std::shared_ptr<SimBoard> board, Options options) {
-    if (!board || m_thread.joinable() || m_master >= 0) return false;
+    if (!board || m_thread.joinable() || m_slave >= 0) return false;
     if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
         return false;
@@ -74,11 +74,13 @@ bool SimSerialPty::Start(std::shared_ptr<SimBoard> board, Options options) {
 void SimSerialPty::Stop() {
     m_stopRequested = true;
     EndThread();
+    CloseAll();
 }
 
 void SimSerialPty::Unplug() {
     m_unplugRequested = true;
     EndThread();
+    CloseMaster();
 }
 
 void SimSerialPty::EndThread() {
@@ -86,16 +88,20 @@ void SimSerialPty::EndThread() {
     const uint8_t byte = 1;
     if (m_wake[1] >= 0) (void)!write(m_wake[1], &byte, 1);
     if (m_thread.joinable()) m_thread.join();
-    CloseAll();
     CloseWake();
 }
 
-void SimSerialPty::CloseAll() {
-    // The master goes first: its close is what hangs up the slave side.
+void SimSerialPty::CloseMaster() {
+    // Its close is what hangs up the slave side.
     if (m_master >= 0) close(m_master);
-    if (m_slave >= 0) close(m_slave);
-    m_master = m_slave = -1;
+    m_master = -1;
     m_running = false;
+}
+
+void SimSerialPty::CloseAll() {
+    CloseMaster();
+    if (m_slave >= 0) close(m_slave);
+    m_slave = -1;
 }
 
 void SimSerialPty::CloseWake() {
@@ -122,7 +128,7 @@ void SimSerialPty::Run(std::shared_ptr<SimBoard> board, Options options) {
     while (!m_stopRequested) {
         const uint64_t t = now();
         if (m_unplugRequested || board->Faults().Has(SimFault::Unplugged) || (unplugArmed && t >= unplugAtMs)) {
-            CloseAll();
+            CloseMaster();
             return;
         }
         if (writes.empty()) {

@@ -196,6 +196,16 @@ TEST_F(SimSerialPtyTest, StreamsAfterStartAndHangsUpWhenUnplugged) {
     got.clear();
     EXPECT_FALSE(ReadUntil(got, [](const Bytes&) { return false; }));
     EXPECT_FALSE(pty.Running());
+
+    // The pulled terminal's name stays taken: opening it fails, and a terminal made meanwhile (here
+    // or by any other program) gets another name, so a program that tries the old name again never
+    // reaches some other board. The host lets go of the line first, as the program does.
+    close(fd);
+    fd = -1;
+    EXPECT_EQ(open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), -1);
+    SimSerialPty next;
+    ASSERT_TRUE(next.Start(std::make_shared<SimBoard>(4)));
+    EXPECT_NE(next.SlavePath(), pty.SlavePath());
 }
 
 TEST_F(SimSerialPtyTest, StaysSilentUntilStartedAndSurvivesTheHostReopening) {
