@@ -26,8 +26,9 @@ if grep -q codeblocks <<<"$depends"; then fail "the package depends on the IDE p
 grep -q 'libwxgtk3.2' <<<"$depends" || fail "the dependencies were not computed from the binaries"
 
 # The package is installed system-wide: a second checkout's test run on this machine waits here
-# rather than removing the package under this one's checks.
-exec 9>/tmp/touchtuner-package-test.lock
+# rather than removing the package under this one's checks. The lock lies where only root makes
+# files, so no one else can put a link there for this root shell to write through.
+exec 9>/run/touchtuner-package-test.lock
 flock 9
 if dpkg -s touchtuner >/dev/null 2>&1; then apt-get purge -y -o DPkg::Lock::Timeout=900 touchtuner >/dev/null; fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 "$deb" >/dev/null
