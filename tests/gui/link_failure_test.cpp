@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -15,14 +14,6 @@ const char* const kStopped = ">>> 结束触摸调试.";
 const char* const kStarted = ">>> 连接成功，开始触摸调试.";
 const char* const kBridgeLost = ">> USB 连接已断开，调试已结束！";
 const char* const kSerialQuiet = ">> 未收到目标板数据，请检查串口、波特率和接线！";
-
-// Waits for the step while the GUI thread does not pump: whatever the workers hand over stays queued.
-bool AwaitStepWithoutPumping(const StepLog& steps, const std::string& step)
-{
-    for (int i = 0; i < 4000 && !steps.Contains(step); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return steps.Contains(step);
-}
 
 using LinkFailureTest = HidBoardTest;
 

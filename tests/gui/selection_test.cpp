@@ -3,9 +3,6 @@
 #include "BoardTestSupport.h"
 #include "support/StepLog.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 const std::vector<BoardChannel> kFourChannels{{0, 60}, {1, 70}, {2, 80}, {3, 90}};
@@ -70,9 +67,7 @@ TEST_F(HidSelectionTest, RefusedSwitchLeavesPollingStoppedAndTheLineWhereItWas)
     board->Faults().Set(SimFault::Unplugged, true);
     // The poll sees the bridge gone and queues the end of the session, which the event loop runs
     // only after the pick below: no events are run while waiting for the refused poll.
-    for (int i = 0; i < 2000 && !bridgeSteps.Contains("refused"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(bridgeSteps.Contains("refused"));
+    ASSERT_TRUE(AwaitStepWithoutPumping(bridgeSteps, "refused"));
 
     SelectDebugChannel(2);
 

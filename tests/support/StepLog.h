@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,16 @@ private:
     std::vector<std::string> m_steps;
 };
 
+// Waits for the step while the GUI thread does not pump: whatever the workers hand over stays
+// queued. The bound only ends a wait for a step that must come.
+inline bool AwaitStepWithoutPumping(const StepLog& steps, const std::string& step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!steps.Contains(step) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return steps.Contains(step);
+}
+
 inline std::string PauseStep(std::chrono::milliseconds time)
 {
     return "pause " + std::to_string(time.count());
@@ -70,8 +81,8 @@ private:
 };
 
 // Passes everything to the backend it wraps, notes the opcode of every command report written and
-// "refused" for every report the device would not take (it is gone) and "no reply" for every read
-// that timed out.
+// "refused" for every report the device would not take or give (it is gone) and "no reply" for
+// every read that timed out.
 class CommandLoggingBackend : public HidBackend {
 public:
     CommandLoggingBackend(std::shared_ptr<HidBackend> inner, StepLog& log) : m_inner(std::move(inner)), m_log(log) {}
@@ -102,6 +113,9 @@ private:
         int Read(uint8_t* data, size_t size, int timeoutMs) override
         {
             const int read = m_inner->Read(data, size, timeoutMs);
+            // A bridge pulled between a poll's request and its reply is first met here.
+            if (read < 0)
+                m_log.Add("refused");
             // A read without a wait only empties the queue of replies that came too late.
             if (read == 0 && timeoutMs != 0)
                 m_log.Add("no reply");
